@@ -1,0 +1,23 @@
+#pragma once
+// The executable's own resources, compiled in: the string table, the file version, the icon and
+// the binary resources (images, cursors, the digits font's metrics text, waves).
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+// The string-table entry, or null when there is none. Windows-1252 text.
+const char* FindResourceString(int id);
+// Copies the entry into buffer (at most size - 1 characters, always NUL-terminated when size is
+// above 0) and returns the number of characters copied; 0 when absent. The LoadStringA contract.
+int LoadResourceString(int id, char* buffer, int size);
+
+// The fixed file version as four 16-bit parts (1,0,0,7). False when the executable has none.
+bool GetFileVersion(uint16_t parts[4]);
+
+// Binary resources by type ("IMAGE", "CURSOR", "TXT", "WAVE") and id. False when absent.
+bool FindResourceData(const char* type, int id, const uint8_t** data, size_t* size);
+// Adds or replaces a binary resource at run time (the build's generated resources and tests).
+void RegisterResourceData(const char* type, int id, const uint8_t* data, size_t size);
+
+}  // namespace platform

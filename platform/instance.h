@@ -14,4 +14,10 @@ bool AcquireSingleInstance(const std::string& name);
 // a window (the equivalent of finding it by class and title).
 bool SignalFirstInstance(const std::string& name);
 
+// Called on the listener's own thread for each request of a second instance; it must only hand
+// the request over to the main thread (the window layer posts an event). Returns whether a
+// window exists to bring forward. Without a handler the answer is "not found".
+using RaiseHandler = bool (*)();
+void SetRaiseHandler(RaiseHandler handler);
+
 }  // namespace platform

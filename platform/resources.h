@@ -12,6 +12,9 @@ const char* FindResourceString(int id);
 // above 0) and returns the number of characters copied; 0 when absent. The LoadStringA contract.
 int LoadResourceString(int id, char* buffer, int size);
 
+// Adds or replaces a string-table entry at run time (tests).
+void RegisterResourceString(int id, const char* text);
+
 // The fixed file version as four 16-bit parts (1,0,0,7). False when the executable has none.
 bool GetFileVersion(uint16_t parts[4]);
 
@@ -19,5 +22,8 @@ bool GetFileVersion(uint16_t parts[4]);
 bool FindResourceData(const char* type, int id, const uint8_t** data, size_t* size);
 // Adds or replaces a binary resource at run time (the build's generated resources and tests).
 void RegisterResourceData(const char* type, int id, const uint8_t* data, size_t size);
+
+// The program icon as 32-bit pixels (0xAARRGGBB, top row first).
+bool GetIconPixels(int id, int* width, int* height, const uint32_t** pixels);
 
 }  // namespace platform

@@ -35,4 +35,7 @@ uint32_t TimeGetTime();
 uint32_t GetTickCount();  // the same time source as TimeGetTime
 void Sleep(uint32_t ms);
 
+// The system clock's reading of a CLOCK_MONOTONIC time: milliseconds truncated to 32 bits.
+uint32_t MonotonicMilliseconds(int64_t seconds, int64_t nanoseconds);
+
 }  // namespace platform

@@ -20,6 +20,10 @@ bool CreateFolderPrivate(const std::string& path);
 // Creates the folder and its missing parents, each for the user only.
 bool CreateFoldersPrivate(const std::string& path);
 
+// Names (of files, folders, settings keys) compared as the home platform does: Windows-1252
+// letters without regard to case.
+bool SameNameNoCase(const std::string& a, const std::string& b);
+
 // "\" becomes "/".
 std::string ToNativePath(const std::string& path);
 // Resolves a path against the file system without regard to case, component by component.

@@ -31,17 +31,25 @@ std::atomic<Clock*> g_clock{&g_system_clock};
 
 uint32_t MonotonicMilliseconds(int64_t seconds, int64_t nanoseconds) {
   // Unsigned arithmetic so that the count wraps instead of overflowing.
-  const uint64_t ms = static_cast<uint64_t>(seconds) * 1000u +
-                      static_cast<uint64_t>(nanoseconds / 1000000);
+  const uint64_t ms =
+      static_cast<uint64_t>(seconds) * 1000u + static_cast<uint64_t>(nanoseconds / 1000000);
   return static_cast<uint32_t>(ms);
 }
 
-void UseClock(Clock* clock) { g_clock.store(clock != nullptr ? clock : &g_system_clock); }
+void UseClock(Clock* clock) {
+  g_clock.store(clock != nullptr ? clock : &g_system_clock);
+}
 
-uint32_t TimeGetTime() { return g_clock.load()->Now(); }
+uint32_t TimeGetTime() {
+  return g_clock.load()->Now();
+}
 
-uint32_t GetTickCount() { return g_clock.load()->Now(); }
+uint32_t GetTickCount() {
+  return g_clock.load()->Now();
+}
 
-void Sleep(uint32_t ms) { g_clock.load()->Sleep(ms); }
+void Sleep(uint32_t ms) {
+  g_clock.load()->Sleep(ms);
+}
 
 }  // namespace platform

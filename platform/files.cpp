@@ -113,9 +113,13 @@ std::string GetExecutablePath() {
   }
 }
 
-std::string GetUserDataHome() { return XdgFolder("XDG_DATA_HOME", "/.local/share"); }
+std::string GetUserDataHome() {
+  return XdgFolder("XDG_DATA_HOME", "/.local/share");
+}
 
-std::string GetUserConfigHome() { return XdgFolder("XDG_CONFIG_HOME", "/.config"); }
+std::string GetUserConfigHome() {
+  return XdgFolder("XDG_CONFIG_HOME", "/.config");
+}
 
 bool CreateFolderPrivate(const std::string& path) {
   const std::string native = ToNativePath(path);
@@ -173,7 +177,9 @@ bool FindPathNoCase(const std::string& path, std::string* actual) {
   return true;
 }
 
-bool FileExists(const std::string& path) { return FindPathNoCase(path, nullptr); }
+bool FileExists(const std::string& path) {
+  return FindPathNoCase(path, nullptr);
+}
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* data) {
   data->clear();
@@ -217,7 +223,9 @@ bool DeleteFile(const std::string& path) {
   return unlink(actual.c_str()) == 0;
 }
 
-FileReplacer::~FileReplacer() { Abandon(); }
+FileReplacer::~FileReplacer() {
+  Abandon();
+}
 
 FILE* FileReplacer::Begin(const std::string& path) {
   Abandon();

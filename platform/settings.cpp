@@ -30,8 +30,8 @@ struct Value {
   std::string text;
 
   bool operator==(const Value& other) const {
-    return kind == other.kind && (kind == ValueKind::kDword ? dword == other.dword
-                                                             : text == other.text);
+    return kind == other.kind &&
+           (kind == ValueKind::kDword ? dword == other.dword : text == other.text);
   }
 };
 
@@ -215,7 +215,8 @@ std::vector<Key> Parse(const std::string& text) {
 
 std::string Serialise(const std::vector<Key>& keys) {
   std::string out =
-      "; Settings. Each [key] is followed by its values: \"name\"=dword:<hex> or \"name\"=\"text\".\n"
+      "; Settings. Each [key] is followed by its values: \"name\"=dword:<hex> or "
+      "\"name\"=\"text\".\n"
       "; %HH stands for one byte of Windows-1252 text.\n";
   for (const Key& key : keys) {
     out += "\n[" + Escape(key.path) + "]\n";
@@ -352,8 +353,8 @@ bool SettingsReadValue(Hive hive, const std::string& key, const std::string& nam
   if (data != nullptr) {
     if (value->kind == ValueKind::kDword) {
       const uint32_t v = value->dword;
-      *data = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
-               static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+      *data = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+               static_cast<uint8_t>(v >> 24)};
     } else {
       data->assign(value->text.begin(), value->text.end());
       data->push_back(0);

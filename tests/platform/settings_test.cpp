@@ -10,7 +10,9 @@ namespace {
 const char kMain[] = "Software\\Quentwick\\Corvantis Lindmere";
 const char k3D[] = "Software\\Quentwick\\Corvantis Lindmere\\3DSettings";
 
-std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> Bytes(const std::string& s) {
+  return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 class SettingsTest : public ::testing::Test {
  protected:
@@ -24,19 +26,18 @@ class SettingsTest : public ::testing::Test {
 
   // The value as (kind, bytes), or nothing.
   std::optional<std::pair<ValueKind, std::vector<uint8_t>>> Read(Hive hive, const std::string& key,
-                                                                const std::string& name) {
+                                                                 const std::string& name) {
     ValueKind kind;
     std::vector<uint8_t> data;
     if (!SettingsReadValue(hive, key, name, &kind, &data)) return std::nullopt;
     return std::make_pair(kind, data);
   }
   std::optional<std::pair<ValueKind, std::vector<uint8_t>>> Read(const std::string& key,
-                                                                const std::string& name) {
+                                                                 const std::string& name) {
     return Read(Hive::kCurrentUser, key, name);
   }
   static std::pair<ValueKind, std::vector<uint8_t>> Dword(uint32_t v) {
-    return {ValueKind::kDword,
-            {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}};
+    return {ValueKind::kDword, {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}};
   }
   static std::pair<ValueKind, std::vector<uint8_t>> Sz(const std::string& s) {
     std::vector<uint8_t> bytes = Bytes(s);
@@ -183,8 +184,9 @@ TEST_F(SettingsTest, FailedWriteLeavesTheOldFile) {
 }
 
 TEST_F(SettingsTest, LocalMachineHiveIsOnlyRead) {
-  const std::string machine_text = "[Software\\Quentwick\\Corvantis Lindmere]\n"
-                                    "\"PartnerURL\"=\"http://example.com/\"\n";
+  const std::string machine_text =
+      "[Software\\Quentwick\\Corvantis Lindmere]\n"
+      "\"PartnerURL\"=\"http://example.com/\"\n";
   tmp_.Write("machine/settings.txt", machine_text);
   EXPECT_EQ(Read(Hive::kLocalMachine, kMain, "partnerurl"), Sz("http://example.com/"));
   EXPECT_FALSE(Read(Hive::kCurrentUser, kMain, "PartnerURL"));
@@ -198,8 +200,9 @@ TEST_F(SettingsTest, LocalMachineHiveIsOnlyRead) {
 
 TEST_F(SettingsTest, FollowsChangesMadeByOthers) {
   ASSERT_TRUE(SettingsWriteDword(kMain, "A", 1));
-  tmp_.Write("user/settings.txt", "[Software\\Quentwick\\Corvantis Lindmere]\n\"A\"=dword:0002\n"
-                                  "\"B\"=dword:3\n");
+  tmp_.Write("user/settings.txt",
+             "[Software\\Quentwick\\Corvantis Lindmere]\n\"A\"=dword:0002\n"
+             "\"B\"=dword:3\n");
   EXPECT_EQ(Read(kMain, "A"), Dword(2));
   // A write of this process keeps what the other one added.
   ASSERT_TRUE(SettingsWriteDword(kMain, "C", 4));

@@ -1,0 +1,202 @@
+#include "engine/data/xml_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A compact picture of a tree: Name[attr=value,flag]{"text"}{!section}(children), "^" for the
+// nameless top node and "?" marking a declaration.
+std::string Dump(const XmlNode& node) {
+  if (node.IsEmpty()) return "<empty>";
+  std::string out = node.GetName() != nullptr ? node.GetName() : "^";
+  if (node.IsDeclaration()) out = "?" + out;
+  if (node.AttributeCount() > 0) {
+    out += "[";
+    for (int i = 0; i < node.AttributeCount(); ++i) {
+      const XmlAttribute* a = node.GetAttributeAt(i);
+      if (i > 0) out += ",";
+      out += a->name;
+      if (a->value) out += "=" + *a->value;
+    }
+    out += "]";
+  }
+  if (node.TextCount() > 0) {
+    out += "{";
+    for (int i = 0; i < node.TextCount(); ++i) {
+      if (i > 0) out += ",";
+      out += std::string("\"") + node.GetText(i) + "\"";
+    }
+    out += "}";
+  }
+  for (int i = 0; i < node.ClearSectionCount(); ++i) {
+    out += std::string("{!") + node.GetClearSection(i)->content + "}";
+  }
+  if (node.ChildCount() > 0) {
+    out += "(";
+    for (int i = 0; i < node.ChildCount(); ++i) {
+      if (i > 0) out += " ";
+      out += Dump(node.GetChild(i));
+    }
+    out += ")";
+  }
+  return out;
+}
+
+struct ParseCase {
+  const char* label;
+  const char* text;
+  int code;
+  const char* tree;
+};
+
+class XmlParseTable : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(XmlParseTable, ParsesToTree) {
+  const ParseCase& c = GetParam();
+  XmlParseResult result;
+  XmlNode node = ParseXml(c.text, &result);
+  EXPECT_EQ(result.errorCode, c.code) << c.text;
+  EXPECT_EQ(Dump(node), c.tree) << c.text;
+}
+
+const ParseCase kParseCases[] = {
+    {"quotes_and_apostrophes", "<Layer x=\"5\" y='7'/>", 0, "Layer[x=5,y=7]"},
+    {"unquoted_and_valueless", "<Image x=5 Visible/>", 0, "Image[x=5,Visible]"},
+    {"valueless_before_close", "<Image Visible>t</Image>", 0, "Image[Visible]{\"t\"}"},
+    {"lt_inside_quotes", "<A v=\"a<b\"/>", kXmlBadTagToken, "<empty>"},
+    {"entities", "<A v=\"&AMP;&#65;&#x41;&#321;&lt;&Gt;&quot;&apos;\"/>", 0, "A[v=&AAA<>\"']"},
+    {"hex_upper_digits", "<A v=\"&#X4a;&#x4A;\"/>", 0, "A[v=JJ]"},
+    {"unknown_entity", "<A v=\"&nbsp;\"/>", kXmlBadEntity, "<empty>"},
+    {"reference_without_semicolon", "<A v=\"&#65\"/>", kXmlBadEntity, "<empty>"},
+    {"bad_digit", "<A v=\"&#6z;\"/>", kXmlBadEntity, "<empty>"},
+    {"entity_cut_at_end", "<A v=x&am", kXmlBadEntity, "<empty>"},
+    {"comment_with_gt", "<A><!-- a > b --></A>", 0, "A{! a > b }"},
+    {"doctype_subset", "<A><!DOCTYPE x [<!ENTITY y \"z\">]></A>", 0,
+     "A{\"]>\"}{! x [<!ENTITY y \"z\"}"},
+    {"pre_lower_opener", "<A><pre>x</PRE></A>", 0, "A{!x}"},
+    {"pre_lower_closer", "<A><pre>x</pre></A>", kXmlUnclosedSection, "<empty>"},
+    {"cdata", "<A><![CDATA[<b>&amp;]]></A>", 0, "A{!<b>&amp;}"},
+    {"unclosed_child", "<A><B></A>", kXmlUnmatchedEndTag, "A(B)"},
+    {"stray_end_at_top", "<A></B>", kXmlStrayEndTag, "<empty>"},
+    {"end_tag_directly_at_top", "</A>", kXmlStrayEndTag, "<empty>"},
+    {"end_tag_prefix", "<Items><Item></Items></Item>", kXmlStrayEndTag, "<empty>"},
+    {"end_tag_shorter", "<Ite><Item></Ite>", kXmlUnmatchedEndTag, "Ite(Item)"},
+    {"end_tag_any_case", "<Layer></LAYER>", 0, "Layer"},
+    {"text_before_comment_raw", "<A>x &amp; y<!--c--></A>", 0, "A{\"x &amp; y\"}{!c}"},
+    {"text_before_tag_decoded", "<A>x &amp; y  <B/></A>", 0, "A{\"x & y\"}(B)"},
+    {"declaration_then_root", "<?xml version=\"1.0\"?><Layer x=1/>", 0,
+     "?xml[version=1.0](Layer[x=1])"},
+    {"declaration_unquoted", "<?xml version=1.0?><L/>", 0, "?xml[version=1.0](L)"},
+    {"text_before_declaration", "BOM<?xml version='1'?><Layer/>", 0,
+     "^{\"BOM\"}(?xml[version=1](Layer))"},
+    {"comment_before_root", "<!--c--><Layer/>", 0, "^{!c}(Layer)"},
+    {"two_roots", "<A/><B/>", 0, "^(A B)"},
+    {"open_without_name", "<A><=/></A>", kXmlMissingName, "<empty>"},
+    {"end_without_gt", "<A></A</B>", kXmlBadEndTag, "<empty>"},
+    {"equals_in_name_state", "<A =5/>", kXmlBadTagToken, "<empty>"},
+    {"unclosed_at_end", "<A><B>", kXmlUnmatchedEndTag, "A(B)"},
+    {"value_cut_at_end", "<A x=5", kXmlUnmatchedEndTag, "A[x=5]"},
+    {"quote_cut_at_end", "<A x=\"5", kXmlUnmatchedEndTag, "A[x=\"5]"},
+    {"section_cut_at_end", "<A><!-- never", kXmlUnclosedSection, "<empty>"},
+    {"empty_text", "", 0, "^"},
+    {"trailing_whitespace_dropped", "<A>  hi \t\n</A>", 0, "A{\"hi\"}"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dialect, XmlParseTable, ::testing::ValuesIn(kParseCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(XmlParser, AttributeLookupIgnoresCaseAndFirstWins) {
+  XmlNode node = ParseXml("<Image Path=\"a\" PATH=\"b\" Visible/>");
+  EXPECT_STREQ(node.GetAttribute("path"), "a");
+  EXPECT_EQ(node.GetAttribute("Visible"), nullptr);  // present without a value
+  EXPECT_EQ(node.GetAttribute("Missing"), nullptr);
+  EXPECT_EQ(XmlNode().GetAttribute("Path"), nullptr);
+}
+
+TEST(XmlParser, ChildIndexOutsideRangeGivesEmptyNode) {
+  XmlNode node = ParseXml("<A><B/><C/></A>");
+  ASSERT_EQ(node.ChildCount(), 2);
+  EXPECT_STREQ(node.GetChild(1).GetName(), "C");
+  EXPECT_TRUE(node.GetChild(-1).IsEmpty());
+  EXPECT_TRUE(node.GetChild(2).IsEmpty());
+  EXPECT_EQ(XmlNode().ChildCount(), 0);
+}
+
+TEST(XmlParser, ErrorPositionCountsLinesAndColumns) {
+  XmlParseResult result;
+  ParseXml("<A>\n  <B x=\"<\"/>\n</A>", &result);
+  EXPECT_EQ(result.errorCode, kXmlBadTagToken);
+  EXPECT_EQ(result.line, 2);
+  EXPECT_EQ(result.column, 10);
+
+  ParseXml(nullptr, &result);
+  EXPECT_EQ(result.errorCode, kXmlNoText);
+  EXPECT_EQ(result.line, 0);
+  EXPECT_EQ(result.column, 0);
+
+  ParseXml("<A><B></A>", &result);  // points at the end tag that closed the wrong element
+  EXPECT_EQ(result.errorCode, kXmlUnmatchedEndTag);
+  EXPECT_EQ(result.column, 11);
+}
+
+TEST(XmlParser, NestingDepthIsCapped) {
+  std::string deep;
+  for (int i = 0; i < kXmlMaxDepth + 1; ++i) deep += "<a>";
+  for (int i = 0; i < kXmlMaxDepth + 1; ++i) deep += "</a>";
+  XmlParseResult result;
+  EXPECT_TRUE(ParseXml(deep.c_str(), &result).IsEmpty());
+  EXPECT_EQ(result.errorCode, kXmlTooDeep);
+
+  std::string fits;
+  for (int i = 0; i < kXmlMaxDepth; ++i) fits += "<a>";
+  for (int i = 0; i < kXmlMaxDepth; ++i) fits += "</a>";
+  EXPECT_FALSE(ParseXml(fits.c_str(), &result).IsEmpty());
+  EXPECT_EQ(result.errorCode, kXmlOk);
+}
+
+TEST(XmlParser, ReadsNothingPastTheGivenLength) {
+  // Every cut ends inside some token. The copies have no terminator and exactly the cut's size,
+  // so a reader that looks past the end trips the address sanitizer.
+  const std::string text = "<A v=\"&amp;&#65;\"><!-- c --><B/>x&lt;</A>";
+  for (size_t cut = 0; cut <= text.size(); ++cut) {
+    std::unique_ptr<char[]> buffer(new char[cut == 0 ? 1 : cut]);
+    std::memcpy(buffer.get(), text.data(), cut);
+    XmlParseResult result;
+    XmlNode node = ParseXml(buffer.get(), cut, &result);
+    if (cut == 0) {
+      EXPECT_EQ(Dump(node), "^");
+    } else if (cut == text.size()) {
+      EXPECT_EQ(Dump(node), "A[v=&A]{\"x<\"}{! c }(B)");
+    }
+  }
+}
+
+TEST(XmlParser, ChildOutlivesItsReleasedParent) {
+  XmlNode child;
+  {
+    XmlNode root = ParseXml("<A><B x=1/></A>");
+    child = root.GetChild(0);
+    EXPECT_EQ(child.RefCount(), 2);
+    EXPECT_FALSE(child.GetParent().IsEmpty());
+  }
+  EXPECT_EQ(child.RefCount(), 1);
+  EXPECT_TRUE(child.GetParent().IsEmpty());
+  EXPECT_STREQ(child.GetAttribute("x"), "1");
+  XmlNode& self = child;
+  child = self;  // self-assignment keeps the record
+  EXPECT_STREQ(child.GetName(), "B");
+}
+
+TEST(XmlParser, BuildingWithNullAddsNothing) {
+  XmlNode top = XmlNode::CreateTop();
+  EXPECT_TRUE(top.AddChild(nullptr, false).IsEmpty());
+  EXPECT_EQ(top.AddAttribute(nullptr, "v"), nullptr);
+  EXPECT_EQ(top.ElementCount(), 0);
+  EXPECT_EQ(XmlNode().AddText("t"), nullptr);
+}
+
+}  // namespace

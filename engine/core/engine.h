@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/string.h"
+#include "engine/base/rect.h"
 #include "engine/ui/pointer_list.h"
 
 class Dialog;
@@ -18,18 +19,7 @@ class Font;
 class Transform2D;
 struct ImageInfo;
 
-// A rectangle with left/top inclusive and right/bottom exclusive, as the engine's hit tests use.
-struct Rect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-};
 
-struct IntPoint {
-  int x = 0;
-  int y = 0;
-};
 
 // Drag flags of Engine::BeginDrag.
 enum DragFlags { kDragFollow = 1, kDragNotify = 2, kDragClampedNotify = 4 };
@@ -142,12 +132,15 @@ class Engine {
 
   // The corner box: the click area in the top right corner in full screen.
   static Rect& CornerBox();
+  // The use-3D flag as Engine::Start found it.
+  bool Is3DInUseAtStart() const { return use3DAtStart_; }
 
   // Sets up the display through the renderer; returns the renderer's HRESULT-style result.
   int32_t InitDisplay(bool fullScreen, bool retryAllowed);
 
  private:
   friend class EngineTestAccess;
+  void SetPausedByWindow(bool pausedByWindow);
 
   Renderer* renderer_ = nullptr;
   ResourceManager* resourceManager_ = nullptr;
@@ -208,6 +201,7 @@ class Engine {
   bool lastOutside_ = false;
   bool pendingDirty_ = false;
   bool swallowNextUp_ = false;
+  bool use3DAtStart_ = false;
 };
 
 // Process-wide engine values.

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/base/random.h"
-#include "engine/base/rect.h"
 #include "engine/base/string.h"
 
 namespace {

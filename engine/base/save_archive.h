@@ -13,11 +13,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/base/rect.h"
 #include "platform/files.h"
 
 class String;
 class SaveArchive;
-struct IntPoint;  // engine/base/rect.h
 
 // A saved record: one function that both writes and reads it.
 class Serializable {

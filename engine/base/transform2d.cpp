@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/base/rect.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // (0, 0, 1). Every composing operation pre-multiplies (M = O x M), so a point goes through the
 // operations in the order they were called. On the screen (y down) a positive angle turns
 // clockwise.
-struct Rect;  // engine/base/rect.h
+#include "engine/base/rect.h"
 
 struct PointF {
   float x = 0;

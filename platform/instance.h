@@ -10,6 +10,8 @@ namespace platform {
 // instance starts listening: each request raises its window (see window.h) and is answered
 // "found" once a window exists.
 bool AcquireSingleInstance(const std::string& name);
+// Stops listening and gives the lock up (tests; the program keeps it to the end).
+void ReleaseSingleInstance(const std::string& name);
 // Asks the first instance to bring its window to the front. True when it answered that it has
 // a window (the equivalent of finding it by class and title).
 bool SignalFirstInstance(const std::string& name);

@@ -183,22 +183,33 @@ bool FileExists(const std::string& path) {
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* data) {
   data->clear();
-  FILE* file = OpenFile(path, "rb");
-  if (file == nullptr) return false;
+  std::string actual;
+  if (!FindPathNoCase(path, &actual)) return false;
+  // Opened without blocking, so that a pipe or device in place of a data file cannot hang us.
+  const int fd = open(actual.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
   struct stat st;
-  if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
-    fclose(file);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
     return false;
   }
-  // The size is only a hint: the file may change while it is read.
-  data->reserve(static_cast<size_t>(st.st_size));
+  // The size is only a hint: the file may change while it is read, and a sparse file may claim
+  // more than memory holds.
+  data->reserve(static_cast<size_t>(std::min<off_t>(st.st_size, off_t{64} << 20)));
   uint8_t chunk[65536];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, file)) > 0) data->insert(data->end(), chunk, chunk + n);
-  const bool ok = ferror(file) == 0;
-  fclose(file);
-  if (!ok) data->clear();
-  return ok;
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      close(fd);
+      data->clear();
+      return false;
+    }
+    data->insert(data->end(), chunk, chunk + n);
+  }
+  close(fd);
+  return true;
 }
 
 FILE* OpenFile(const std::string& path, const char* mode) {

@@ -69,6 +69,8 @@ TEST_F(FilesTest, ReadsOpensAndDeletesWithoutRegardToCase) {
   EXPECT_FALSE(ReadWholeFile(tmp_ / "Data/Fonts", &data));  // a folder is not a file
   EXPECT_TRUE(data.empty());
   EXPECT_FALSE(ReadWholeFile(tmp_ / "Data/none.txt", &data));
+  ASSERT_EQ(mkfifo((tmp_ / "Data/pipe").c_str(), 0600), 0);
+  EXPECT_FALSE(ReadWholeFile(tmp_ / "data/PIPE", &data));  // refused, not waited on
 
   // Writing goes to the existing file, or into the existing folder, whatever the case asked.
   FILE* f = OpenFile(tmp_ / "data\\fonts\\Font.Txt", "wb");

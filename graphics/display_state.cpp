@@ -1,0 +1,18 @@
+#include "graphics/display_state.h"
+
+DisplayState& GetDisplayState() {
+  static DisplayState state;
+  return state;
+}
+
+void ChoosePictureRect(DisplayState* state) {
+  const int w = state->displayWidth, h = state->displayHeight;
+  state->picture = Rect{0, 0, w, h};
+  const bool wide = state->wideScreenSwitch || (state->wideScreenSetting && state->displayIsWide);
+  // A display narrower than 4:3 would crop a pillarboxed picture; it keeps the full display.
+  if (!wide || static_cast<int64_t>(w) * 3 <= static_cast<int64_t>(h) * 4) return;
+  state->scaled = true;
+  const int pictureWidth = static_cast<int>((static_cast<int64_t>(h) * 4 + 1) / 3);
+  state->picture.left = (w - pictureWidth) / 2;
+  state->picture.right = state->picture.left + pictureWidth;
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The one display device of the program: puts the logical 800 by 600 picture on the screen in a
+// window or in full screen, through the drawing device (the hardware path) or through the
+// program's own 32-bit buffer (the software path), and owns every image and bitmap font.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine/base/rect.h"
+#include "graphics/display_state.h"
+#include "graphics/hresult.h"
+#include "platform/display.h"
+
+class Image;
+class Font;
+class Transform2D;
+struct ImageInfo;
+
+namespace platform {
+struct WindowObject;
+using WindowHandle = WindowObject*;
+}  // namespace platform
+
+// The web page named by the two display error messages.
+extern const char kDisplayHelpAddress[];
+
+class Renderer {
+ public:
+  Renderer();
+  virtual ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Display set-up.
+  HRESULT InitDisplay(platform::WindowHandle window, bool fullScreen, bool useDesktopDepth);
+  bool EnsureDevice();
+  void Release(bool normalCooperativeLevel);
+  void SetNormalCooperativeLevel();
+  void ReportError(HRESULT code);
+  int GetMonitorFrequency();
+  void SetWindowOrigin(int x, int y);
+  bool SetWaitForVBlank(bool on);  // returns the previous value
+  bool GetWaitForVBlank() const { return waitForVBlank_; }
+  int GetDisplayRightEdge();
+  bool Is3DCapable() const { return threeDCapable_; }
+  // The display check: whether the device draws the game correctly (stored in the settings).
+  bool Check3DCapabilities();
+  // Whether the main window has the activation; the display is rebuilt only while it has.
+  void SetWindowActive(bool active) { windowActive_ = active; }
+
+  // Frame.
+  bool BeginFrame(bool clear);
+  void EndFrame();
+  void Present();
+
+  // Images.
+  Image* FindImage(int id);
+  Image* LoadImageFromMemory(int id, const void* data, unsigned size, int kind, int colorKey);
+  void LoadImageFromResource(int id, int colorKey);
+  void UnloadImage(int id);
+  Image* CreateImage(int width, int height, int colorKey);
+  void RemoveLooseImage(Image* image);
+  void UnloadAllImages();
+  void ReleaseImageSurfaces();
+  void GetImageInfo(int id, ImageInfo* out);
+  void PrepareImageFrames(int id, int columns, int rows);
+  bool DrawImage(int x, int y, Image* image, const Rect* src, const Transform2D* matrix, int alpha,
+                 const Rect* clip, Rect* outDrawn);
+  bool DrawImageById(int x, int y, int id, const Rect* src, const Transform2D* matrix, int alpha,
+                     const Rect* clip, Rect* outDrawn);
+  bool DrawImageObject(int x, int y, Image* image, const Rect* src, const Transform2D* matrix,
+                       int alpha, const Rect* clip, Rect* outDrawn);
+
+  // Fonts.
+  bool LoadFontFromFile(const char* metricsPath, int id);
+  Font* FindFont(int id);
+  Font* LoadFontFromResource(int id, int textResourceId, void* module);
+  void UnloadAllFonts();
+
+  // Software cursor of the hardware path.
+  void CreateCursorSaveUnder(int width, int height, int slots);
+  void SetSoftwareCursor(const Rect* rect, int imageId);
+  void DrawSoftwareCursor(int slot);
+  void SaveUnderCursor(const Rect* rect, int slot);
+  void RestoreUnderCursor(int slot);
+  void EraseSoftwareCursor();
+
+  // The drawing device (tests read frames back through it).
+  platform::Display& Device() { return display_; }
+  // Copies the 800 by 600 back buffer (B, G, R, A, top row first); false without a display.
+  bool ReadBackBuffer(uint8_t* pixels, int pitch);
+
+ private:
+  void SetWindowStyle(bool fullScreen);
+  HRESULT CreateDisplay();
+  HRESULT CreateSurfaces();
+  HRESULT CreateDevice3D();
+
+  platform::WindowHandle window_ = nullptr;
+  platform::Display display_;
+
+  // Software cursor.
+  int cursorSlotWidth_ = 0;
+  int cursorSlotHeight_ = 0;
+  Rect cursorSaved_[2] = {};
+  Rect cursorRect_ = {};
+  int cursorImageId_ = -1;
+  uint32_t frameCounter_ = 0;
+
+  bool waitForVBlank_ = false;
+  bool reportingError_ = false;
+  Rect displayRect_ = {};
+  Rect destRect_ = {};
+  bool threeDCapable_ = false;
+  Rect savedWindowRect_ = {};
+  int conversionMode_ = 0;
+  bool useDesktopDepth_ = false;
+  bool windowActive_ = true;
+
+  std::map<int, Image*> images_;
+  std::map<int, Font*> fonts_;
+  std::vector<Image*> looseImages_;
+};
+
+// The engine asks for a redraw after each display set-up through this hook.
+void SetRendererRedrawHook(void (*hook)());
+// The caption of the display's message boxes (the program's title).
+void SetRendererCaption(const char* caption);
+
+// The screen rectangle operations (null rect: the whole 800 by 600 screen).
+void FillScreenRect(const Rect* rect, uint32_t colour);
+void BlendScreenRect(const Rect* rect, int alpha, uint32_t colour);

@@ -1,0 +1,475 @@
+#include "platform/display.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/window_internal.h"
+
+namespace platform {
+
+namespace {
+
+SDL_Window* SdlWindowFor(WindowHandle handle) {
+  return handle ? internal::SdlWindowOf(handle) : nullptr;
+}
+
+bool g_treatSoftwareAsAccelerated = false;
+uint32_t g_formatsOverride = 0;
+Display* g_current = nullptr;  // the open display, for mapping input coordinates
+
+Uint32 SdlFormat(TextureFormat format) {
+  switch (format) {
+    case TextureFormat::kArgb4444:
+      return SDL_PIXELFORMAT_ARGB4444;
+    case TextureFormat::kRgb565:
+      return SDL_PIXELFORMAT_RGB565;
+    case TextureFormat::kArgb8888:
+    default:
+      return SDL_PIXELFORMAT_ARGB8888;
+  }
+}
+
+SDL_Vertex ToSdl(const DisplayVertex& v, float scaleX, float scaleY, float offsetX, float offsetY) {
+  SDL_Vertex out;
+  out.position.x = v.x * scaleX + offsetX;
+  out.position.y = v.y * scaleY + offsetY;
+  out.color.a = static_cast<Uint8>(v.diffuse >> 24);
+  out.color.r = static_cast<Uint8>(v.diffuse >> 16);
+  out.color.g = static_cast<Uint8>(v.diffuse >> 8);
+  out.color.b = static_cast<Uint8>(v.diffuse);
+  out.tex_coord.x = v.u;
+  out.tex_coord.y = v.v;
+  return out;
+}
+
+}  // namespace
+
+struct DisplayTexture {
+  SDL_Texture* texture = nullptr;
+  TextureFormat format = TextureFormat::kArgb8888;
+  int width = 0;
+  int height = 0;
+};
+
+struct Display::Impl {
+  DisplayConfig config;
+  SDL_Window* window = nullptr;      // null for the off-screen device
+  SDL_Surface* offscreen = nullptr;  // the off-screen device's output
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* target = nullptr;  // hardware back buffer
+  SDL_Texture* upload = nullptr;  // software path: the buffer is uploaded into it
+  std::vector<uint8_t> software;  // software back buffer
+  bool accelerated = false;
+  uint32_t formats = 0;
+  int maxTextureWidth = 0;
+  int maxTextureHeight = 0;
+  bool lost = false;
+  bool watching = false;
+  bool vsync = false;
+  // The transform of vertices drawn over the presented picture (none inside the back buffer).
+  float scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
+  int textures = 0;
+
+  static int EventWatch(void* data, SDL_Event* event) {
+    auto* self = static_cast<Impl*>(data);
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
+      self->lost = true;
+    return 0;
+  }
+
+  int32_t Draw(DisplayTexture* texture, const DisplayVertex* vertices, int count,
+               const std::vector<int>& indices, bool blend, bool linear) {
+    if (!renderer) return kDisplayNotOpen;
+    if (count < 3) return 0;
+    std::vector<SDL_Vertex> sdl(count);
+    for (int i = 0; i < count; ++i) sdl[i] = ToSdl(vertices[i], scaleX, scaleY, offsetX, offsetY);
+    SDL_Texture* t = texture ? texture->texture : nullptr;
+    SDL_BlendMode mode = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    if (t) {
+      SDL_SetTextureBlendMode(t, mode);
+      SDL_SetTextureScaleMode(t, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    } else {
+      SDL_SetRenderDrawBlendMode(renderer, mode);
+    }
+    int rc = SDL_RenderGeometry(renderer, t, sdl.data(), count, indices.data(),
+                                static_cast<int>(indices.size()));
+    return rc == 0 ? 0 : kDisplayFailed;
+  }
+};
+
+Display::Display() : impl_(std::make_unique<Impl>()) {}
+
+Display::~Display() {
+  Close();
+}
+
+int32_t Display::Open(WindowHandle window, const DisplayConfig& config) {
+  Close();
+  Impl& d = *impl_;
+  d.config = config;
+  d.window = SdlWindowFor(window);
+  if (d.window) {
+    Uint32 flags = config.hardware ? SDL_RENDERER_TARGETTEXTURE : 0;
+    d.renderer = SDL_GetRenderer(d.window);
+    if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, flags);
+    // A device that cannot draw into a texture is no drawing device; any renderer can show the
+    // software path's buffer.
+    if (!d.renderer && config.hardware) {
+      Close();
+      return kDisplayFailed;
+    }
+    if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+  } else {
+    int w = config.fullScreen ? std::max(config.displayWidth, 1) : kLogicalWidth;
+    int h = config.fullScreen ? std::max(config.displayHeight, 1) : kLogicalHeight;
+    d.offscreen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (d.offscreen) d.renderer = SDL_CreateSoftwareRenderer(d.offscreen);
+  }
+  if (!d.renderer) {
+    Close();
+    return kDisplayFailed;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(d.renderer, &info) != 0) {
+    Close();
+    return kDisplayFailed;
+  }
+  d.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0 || g_treatSoftwareAsAccelerated;
+  d.maxTextureWidth = info.max_texture_width > 0 ? info.max_texture_width : 16384;
+  d.maxTextureHeight = info.max_texture_height > 0 ? info.max_texture_height : 16384;
+  // SDL converts any format into one the device takes; a device that names the format holds
+  // it without conversion. Every renderer takes ARGB 8888.
+  d.formats = static_cast<uint32_t>(TextureFormat::kArgb8888);
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+    if (info.texture_formats[i] == SDL_PIXELFORMAT_ARGB4444)
+      d.formats |= static_cast<uint32_t>(TextureFormat::kArgb4444);
+    if (info.texture_formats[i] == SDL_PIXELFORMAT_RGB565)
+      d.formats |= static_cast<uint32_t>(TextureFormat::kRgb565);
+  }
+  if (g_formatsOverride) d.formats = g_formatsOverride;
+
+  if (config.hardware) {
+    if (!(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+      Close();
+      return kDisplayFailed;
+    }
+    d.target = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                 kLogicalWidth, kLogicalHeight);
+    if (!d.target) {
+      Close();
+      return kDisplayFailed;
+    }
+    SDL_SetTextureBlendMode(d.target, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(d.renderer, d.target);
+    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(d.renderer);
+    SDL_SetRenderTarget(d.renderer, nullptr);
+  } else {
+    d.upload = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 kLogicalWidth, kLogicalHeight);
+    if (!d.upload) {
+      Close();
+      return kDisplayFailed;
+    }
+    SDL_SetTextureBlendMode(d.upload, SDL_BLENDMODE_NONE);
+    d.software.assign(static_cast<size_t>(kLogicalWidth) * 4 * kLogicalHeight, 0);
+  }
+  d.lost = false;
+  if (SDL_WasInit(SDL_INIT_EVENTS)) {
+    SDL_AddEventWatch(&Impl::EventWatch, &d);
+    d.watching = true;
+  }
+  g_current = this;
+  return 0;
+}
+
+void Display::Close() {
+  Impl& d = *impl_;
+  if (g_current == this) g_current = nullptr;
+  if (d.watching) SDL_DelEventWatch(&Impl::EventWatch, &d);
+  d.watching = false;
+  if (d.target) SDL_DestroyTexture(d.target);
+  if (d.upload) SDL_DestroyTexture(d.upload);
+  d.target = d.upload = nullptr;
+  if (d.renderer) SDL_DestroyRenderer(d.renderer);
+  d.renderer = nullptr;
+  if (d.offscreen) SDL_FreeSurface(d.offscreen);
+  d.offscreen = nullptr;
+  d.window = nullptr;
+  d.software.clear();
+  d.software.shrink_to_fit();
+  d.formats = 0;
+  d.accelerated = false;
+  d.vsync = false;
+  d.scaleX = d.scaleY = 1;
+  d.offsetX = d.offsetY = 0;
+}
+
+bool Display::IsOpen() const {
+  return impl_->renderer != nullptr;
+}
+bool Display::IsHardware() const {
+  return impl_->target != nullptr;
+}
+bool Display::IsAccelerated() const {
+  return impl_->accelerated;
+}
+uint32_t Display::TextureFormats() const {
+  return impl_->formats;
+}
+int Display::MaxTextureWidth() const {
+  return impl_->maxTextureWidth;
+}
+int Display::MaxTextureHeight() const {
+  return impl_->maxTextureHeight;
+}
+const DisplayConfig& Display::Config() const {
+  return impl_->config;
+}
+
+int Display::RefreshRate() const {
+  if (!impl_->window) return -1;
+  int index = SDL_GetWindowDisplayIndex(impl_->window);
+  SDL_DisplayMode mode;
+  if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0 || mode.refresh_rate <= 0)
+    return -1;
+  return mode.refresh_rate;
+}
+
+void Display::MarkLost() {
+  impl_->lost = true;
+}
+
+void Display::SetVSync(bool on) {
+  if (impl_->renderer && impl_->window && on != impl_->vsync) {
+    SDL_RenderSetVSync(impl_->renderer, on ? 1 : 0);
+    impl_->vsync = on;
+  }
+}
+
+bool Display::TakeLost() {
+  bool lost = impl_->lost;
+  impl_->lost = false;
+  return lost;
+}
+
+DisplayTexture* Display::CreateTexture(TextureFormat format, int width, int height) {
+  if (!impl_->renderer || width <= 0 || height <= 0) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SdlFormat(format),
+                                     SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!t) return nullptr;
+  auto* texture = new DisplayTexture;
+  texture->texture = t;
+  texture->format = format;
+  texture->width = width;
+  texture->height = height;
+  ++impl_->textures;
+  return texture;
+}
+
+void Display::DestroyTexture(DisplayTexture* texture) {
+  if (!texture) return;
+  // A texture outliving its device was destroyed with the device already.
+  if (impl_->renderer && texture->texture) SDL_DestroyTexture(texture->texture);
+  --impl_->textures;
+  delete texture;
+}
+
+bool Display::LockTexture(DisplayTexture* texture, uint8_t** pixels, int* pitch) {
+  if (!impl_->renderer || !texture) return false;
+  void* p = nullptr;
+  if (SDL_LockTexture(texture->texture, nullptr, &p, pitch) != 0) return false;
+  *pixels = static_cast<uint8_t*>(p);
+  return true;
+}
+
+bool Display::UnlockTexture(DisplayTexture* texture) {
+  if (!impl_->renderer || !texture) return false;
+  SDL_UnlockTexture(texture->texture);
+  return true;
+}
+
+int32_t Display::BeginScene(bool clear, uint32_t colour) {
+  Impl& d = *impl_;
+  if (!d.renderer || !d.target) return kDisplayNotOpen;
+  if (d.lost) return kDisplayLost;
+  d.scaleX = d.scaleY = 1;
+  d.offsetX = d.offsetY = 0;
+  if (SDL_SetRenderTarget(d.renderer, d.target) != 0) return kDisplayLost;
+  if (clear) {
+    SDL_SetRenderDrawColor(d.renderer, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF,
+                           colour >> 24);
+    SDL_RenderClear(d.renderer);
+  }
+  return 0;
+}
+
+void Display::EndScene() {}
+
+int32_t Display::DrawStrip(DisplayTexture* texture, const DisplayVertex* vertices, int count,
+                           bool blend, bool linear) {
+  std::vector<int> indices;
+  for (int i = 2; i < count; ++i) {
+    indices.push_back(i - 2);
+    indices.push_back(i - 1);
+    indices.push_back(i);
+  }
+  return impl_->Draw(texture, vertices, count, indices, blend, linear);
+}
+
+int32_t Display::DrawFan(DisplayTexture* texture, const DisplayVertex* vertices, int count,
+                         bool blend, bool linear) {
+  std::vector<int> indices;
+  for (int i = 2; i < count; ++i) {
+    indices.push_back(0);
+    indices.push_back(i - 1);
+    indices.push_back(i);
+  }
+  return impl_->Draw(texture, vertices, count, indices, blend, linear);
+}
+
+int32_t Display::ClearRect(const DisplayRect* rect, uint32_t colour) {
+  Impl& d = *impl_;
+  if (!d.renderer) return kDisplayNotOpen;
+  SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(d.renderer, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF,
+                         colour >> 24);
+  if (!rect) return SDL_RenderFillRect(d.renderer, nullptr) == 0 ? 0 : kDisplayFailed;
+  if (rect->right <= rect->left || rect->bottom <= rect->top) return 0;
+  SDL_Rect r{rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top};
+  return SDL_RenderFillRect(d.renderer, &r) == 0 ? 0 : kDisplayFailed;
+}
+
+uint8_t* Display::SoftwarePixels() {
+  return impl_->software.empty() ? nullptr : impl_->software.data();
+}
+
+int Display::SoftwarePitch() const {
+  return impl_->software.empty() ? 0 : kLogicalWidth * 4;
+}
+
+void Display::GetOutputSize(int* width, int* height) const {
+  *width = *height = 0;
+  if (impl_->renderer) SDL_GetRendererOutputSize(impl_->renderer, width, height);
+}
+
+DisplayRect Display::OutputPicture() const {
+  int w = 0, h = 0;
+  GetOutputSize(&w, &h);
+  return FitPicture(w, h, impl_->config);
+}
+
+int32_t Display::BeginPresent() {
+  Impl& d = *impl_;
+  if (!d.renderer) return kDisplayNotOpen;
+  if (d.lost) return kDisplayLost;
+  SDL_Texture* source = d.target ? d.target : d.upload;
+  if (!d.target && SDL_UpdateTexture(d.upload, nullptr, d.software.data(), SoftwarePitch()) != 0)
+    return kDisplayLost;
+  if (SDL_SetRenderTarget(d.renderer, nullptr) != 0) return kDisplayLost;
+  DisplayRect out = OutputPicture();
+  int ow = out.right - out.left, oh = out.bottom - out.top;
+  SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(d.renderer);
+  SDL_SetTextureScaleMode(source, ow == kLogicalWidth && oh == kLogicalHeight
+                                      ? SDL_ScaleModeNearest
+                                      : SDL_ScaleModeLinear);
+  SDL_Rect dst{out.left, out.top, ow, oh};
+  if (SDL_RenderCopy(d.renderer, source, nullptr, &dst) != 0) return kDisplayLost;
+  d.scaleX = static_cast<float>(ow) / kLogicalWidth;
+  d.scaleY = static_cast<float>(oh) / kLogicalHeight;
+  d.offsetX = static_cast<float>(out.left);
+  d.offsetY = static_cast<float>(out.top);
+  return 0;
+}
+
+int32_t Display::EndPresent() {
+  Impl& d = *impl_;
+  if (!d.renderer) return kDisplayNotOpen;
+  SDL_RenderPresent(d.renderer);
+  d.scaleX = d.scaleY = 1;
+  d.offsetX = d.offsetY = 0;
+  if (d.target) SDL_SetRenderTarget(d.renderer, d.target);
+  return d.lost ? kDisplayLost : 0;
+}
+
+int32_t Display::Repaint() {
+  int32_t rc = BeginPresent();
+  if (rc < 0) return rc;
+  return EndPresent();
+}
+
+bool Display::ReadBackBuffer(uint8_t* pixels, int pitch) {
+  Impl& d = *impl_;
+  if (!d.renderer) return false;
+  if (!d.target) {
+    for (int y = 0; y < kLogicalHeight; ++y)
+      std::memcpy(pixels + static_cast<size_t>(y) * pitch,
+                  d.software.data() + static_cast<size_t>(y) * SoftwarePitch(), kLogicalWidth * 4);
+    return true;
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(d.renderer);
+  SDL_SetRenderTarget(d.renderer, d.target);
+  bool ok = SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+  SDL_SetRenderTarget(d.renderer, previous);
+  return ok;
+}
+
+bool Display::ReadWindow(uint8_t* pixels, int pitch, int width, int height) {
+  Impl& d = *impl_;
+  if (!d.renderer) return false;
+  SDL_Texture* previous = SDL_GetRenderTarget(d.renderer);
+  SDL_SetRenderTarget(d.renderer, nullptr);
+  SDL_Rect r{0, 0, width, height};
+  bool ok = SDL_RenderReadPixels(d.renderer, &r, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+  SDL_SetRenderTarget(d.renderer, previous);
+  return ok;
+}
+
+void WindowToPicture(WindowHandle window, int* x, int* y) {
+  if (!g_current || !g_current->IsOpen()) return;
+  DisplayRect out = g_current->OutputPicture();
+  int ow = out.right - out.left, oh = out.bottom - out.top;
+  if (ow <= 0 || oh <= 0) return;
+  // Window coordinates are in the window's points; a high-density output has more pixels.
+  int64_t px = *x, py = *y;
+  SDL_Window* sdl = SdlWindowFor(window);
+  if (sdl) {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(sdl, &ww, &wh);
+    g_current->GetOutputSize(&pw, &ph);
+    if (ww > 0 && wh > 0 && (ww != pw || wh != ph)) {
+      px = px * pw / ww;
+      py = py * ph / wh;
+    }
+  }
+  px = (px - out.left) * kLogicalWidth / ow;
+  py = (py - out.top) * kLogicalHeight / oh;
+  *x = static_cast<int>(px);
+  *y = static_cast<int>(py);
+}
+
+void SetTreatSoftwareDeviceAsAccelerated(bool on) {
+  g_treatSoftwareAsAccelerated = on;
+}
+
+void SetTextureFormatsOverride(uint32_t formats) {
+  g_formatsOverride = formats;
+}
+
+void SimulateDisplayLost() {
+  // A device with an event queue learns it from the queue, as from a real reset.
+  if (g_current && g_current->impl_->watching) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&event);
+    return;
+  }
+  if (g_current) g_current->MarkLost();
+}
+
+}  // namespace platform

@@ -115,6 +115,12 @@ void UseHeadlessWindows() {
   s.headless = true;
 }
 
+void UseSdlWindows() {
+  State& s = S();
+  s.backend.reset();
+  s.headless = false;
+}
+
 bool IsHeadless() { return S().headless; }
 
 bool InitWindowSystem() { return Backend()->Init(); }

@@ -157,6 +157,7 @@ enum class SystemCursor { kNone, kArrow, kHand, kIBeam, kWait, kSizeAll };
 // Chooses the backend. SDL is the default; UseHeadlessWindows must be called before any window
 // exists (tests). InitWindowSystem starts SDL's video for the SDL backend and reports failure.
 void UseHeadlessWindows();
+void UseSdlWindows();
 bool IsHeadless();
 bool InitWindowSystem();
 void ShutdownWindowSystem();

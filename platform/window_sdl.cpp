@@ -407,7 +407,9 @@ SDL_Window* SdlWindowOf(WindowObject* handle) {
 }
 
 bool SdlVideoAvailable() {
-  if (IsHeadless() || SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+  if (IsHeadless()) return false;
+  // Boxes of start-up come before the window exists: bring the video up for them.
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver && SDL_strcmp(driver, "dummy") != 0 && SDL_strcmp(driver, "offscreen") != 0;
 }

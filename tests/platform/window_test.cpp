@@ -60,7 +60,9 @@ TEST_F(WindowQueueTest, ControlKeysBecomeCharactersAndAltEnterASysChar) {
   ASSERT_TRUE(Saw(WM_CHAR, 13));
   ASSERT_TRUE(Saw(WM_SYSCHAR, 13));
   for (const Message& m : g_seen) {
-    if (m.message == WM_SYSCHAR) EXPECT_TRUE(((m.lParam >> 16) & KF_ALTDOWN) != 0);
+    if (m.message == WM_SYSCHAR) {
+      EXPECT_TRUE(((m.lParam >> 16) & KF_ALTDOWN) != 0);
+    }
     EXPECT_FALSE(m.message == WM_CHAR && m.wParam == 'A');
   }
 }

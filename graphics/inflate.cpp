@@ -1,0 +1,349 @@
+#include "graphics/inflate.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kMaxCodeBits = 15;
+// Codes up to this length are decoded with one table look-up; longer ones (rare) bit by bit.
+constexpr int kFastBits = 10;
+
+constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr uint16_t kDistanceBase[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
+                                        33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
+                                        1025, 1537, 2049, 3073, 4097, 6145,  8193,  12289, 16385,
+                                        24577};
+constexpr uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                        6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5,
+                                          11, 4,  12, 3, 13, 2, 14, 1, 15};
+
+// Least-significant-bit-first reader over the source's spans. It keeps up to 64 bits ahead;
+// past the end of the input it reads zeros, and callers check `count` before they consume.
+class BitReader {
+ public:
+  explicit BitReader(InflateSource* source) : source_(source) {}
+
+  // Tops the buffer up to at least 57 bits while input remains.
+  void Fill() {
+    while (count_ <= 56) {
+      if (source_->next == source_->end && !NextSpan()) return;
+      bits_ |= static_cast<uint64_t>(*source_->next++) << count_;
+      count_ += 8;
+    }
+  }
+  bool Ensure(int n) {
+    if (count_ < n) Fill();
+    return count_ >= n;
+  }
+  uint64_t Peek() const { return bits_; }
+  int Available() const { return count_; }
+  void Drop(int n) {
+    bits_ >>= n;
+    count_ -= n;
+  }
+  bool Get(int n, uint32_t* value) {
+    if (!Ensure(n)) return false;
+    *value = static_cast<uint32_t>(bits_ & ((uint64_t{1} << n) - 1));
+    Drop(n);
+    return true;
+  }
+  void AlignToByte() { Drop(count_ & 7); }
+
+  // Copies n whole bytes (the reader is byte aligned): those already buffered, then straight
+  // from the spans.
+  bool CopyBytes(uint8_t* out, uint32_t n) {
+    while (n > 0 && count_ >= 8) {
+      *out++ = static_cast<uint8_t>(bits_);
+      Drop(8);
+      --n;
+    }
+    while (n > 0) {
+      if (source_->next == source_->end && !NextSpan()) return false;
+      uint32_t chunk = static_cast<uint32_t>(source_->end - source_->next);
+      if (chunk > n) chunk = n;
+      std::memcpy(out, source_->next, chunk);
+      source_->next += chunk;
+      out += chunk;
+      n -= chunk;
+    }
+    return true;
+  }
+
+ private:
+  bool NextSpan() {
+    if (ended_) return false;
+    while (source_->refill != nullptr &&
+           source_->refill(source_->context, &source_->next, &source_->end)) {
+      if (source_->next != nullptr && source_->next < source_->end) return true;
+    }
+    ended_ = true;
+    source_->next = source_->end = nullptr;
+    return false;
+  }
+
+  InflateSource* source_;
+  uint64_t bits_ = 0;
+  int count_ = 0;
+  bool ended_ = false;
+};
+
+// A canonical Huffman code: counts and symbols in canonical order for the bit-by-bit decode,
+// and a direct table for the codes of up to kFastBits bits (entry: length << 12 | symbol, 0 when
+// no code that short starts with those bits).
+struct HuffmanCode {
+  uint16_t count[kMaxCodeBits + 1];
+  uint16_t symbol[288];
+  uint16_t fast[1 << kFastBits];
+
+  // False for an over-subscribed set of lengths. Incomplete codes are accepted; their unused
+  // bit sequences fail when they are met.
+  bool Build(const uint8_t* lengths, int n) {
+    std::memset(count, 0, sizeof(count));
+    for (int i = 0; i < n; ++i) ++count[lengths[i]];
+    count[0] = 0;
+    int left = 1;
+    for (int len = 1; len <= kMaxCodeBits; ++len) {
+      left <<= 1;
+      left -= count[len];
+      if (left < 0) return false;
+    }
+    uint16_t offset[kMaxCodeBits + 2];
+    uint16_t nextCode[kMaxCodeBits + 2];
+    offset[1] = 0;
+    nextCode[1] = 0;
+    for (int len = 1; len <= kMaxCodeBits; ++len) {
+      offset[len + 1] = static_cast<uint16_t>(offset[len] + count[len]);
+      nextCode[len + 1] = static_cast<uint16_t>((nextCode[len] + count[len]) << 1);
+    }
+    std::memset(fast, 0, sizeof(fast));
+    for (int sym = 0; sym < n; ++sym) {
+      const int len = lengths[sym];
+      if (len == 0) continue;
+      symbol[offset[len]++] = static_cast<uint16_t>(sym);
+      const uint32_t code = nextCode[len]++;
+      if (len > kFastBits) continue;
+      uint32_t reversed = 0;
+      for (int b = 0; b < len; ++b) reversed |= ((code >> b) & 1u) << (len - 1 - b);
+      for (uint32_t k = reversed; k < (1u << kFastBits); k += 1u << len) {
+        fast[k] = static_cast<uint16_t>(len << 12 | sym);
+      }
+    }
+    return true;
+  }
+
+  // The next symbol, or -1 for a bit sequence that is no code or runs past the input.
+  int Decode(BitReader* reader) const {
+    if (reader->Available() < kMaxCodeBits) reader->Fill();
+    const uint64_t bits = reader->Peek();
+    const uint16_t entry = fast[bits & ((1u << kFastBits) - 1)];
+    if (entry != 0) {
+      const int len = entry >> 12;
+      if (len > reader->Available()) return -1;
+      reader->Drop(len);
+      return entry & 0xFFF;
+    }
+    int code = 0, first = 0, index = 0;
+    for (int len = 1; len <= kMaxCodeBits; ++len) {
+      code |= static_cast<int>((bits >> (len - 1)) & 1);
+      const int n = count[len];
+      if (code - n < first) {
+        if (len > reader->Available()) return -1;
+        reader->Drop(len);
+        return symbol[index + (code - first)];
+      }
+      index += n;
+      first = (first + n) << 1;
+      code <<= 1;
+    }
+    return -1;
+  }
+};
+
+struct FixedCodes {
+  HuffmanCode literal;
+  HuffmanCode distance;
+  FixedCodes() {
+    uint8_t lengths[288];
+    for (int i = 0; i < 144; ++i) lengths[i] = 8;
+    for (int i = 144; i < 256; ++i) lengths[i] = 9;
+    for (int i = 256; i < 280; ++i) lengths[i] = 7;
+    for (int i = 280; i < 288; ++i) lengths[i] = 8;
+    literal.Build(lengths, 288);
+    // Plain 5-bit values; 30 and 31 are rejected where they are used.
+    std::memset(lengths, 5, 32);
+    distance.Build(lengths, 32);
+  }
+};
+
+const FixedCodes& Fixed() {
+  static const FixedCodes codes;
+  return codes;
+}
+
+class Inflater {
+ public:
+  Inflater(InflateSource* source, uint8_t* out, uint32_t outSize)
+      : reader_(source), out_(out), size_(outSize) {}
+
+  bool Run() {
+    uint32_t cmf, flg;
+    if (!reader_.Get(8, &cmf) || !reader_.Get(8, &flg)) return false;
+    if ((cmf & 0x0F) != 8 || (cmf >> 4) > 7 || (flg & 0x20) != 0) return false;
+    uint32_t final = 0;
+    while (final == 0) {
+      uint32_t type;
+      if (!reader_.Get(1, &final) || !reader_.Get(2, &type)) return false;
+      bool ok = false;
+      if (type == 0) {
+        ok = Stored();
+      } else if (type == 1) {
+        ok = Codes(Fixed().literal, Fixed().distance);
+      } else if (type == 2) {
+        ok = Dynamic();
+      }
+      if (!ok) return false;
+    }
+    reader_.AlignToByte();
+    uint32_t check = 0;
+    for (int i = 0; i < 4; ++i) {
+      uint32_t byte;
+      if (!reader_.Get(8, &byte)) return false;
+      check = check << 8 | byte;
+    }
+    return check == Adler32(out_, pos_);
+  }
+
+  uint32_t Produced() const { return pos_; }
+
+ private:
+  bool Stored() {
+    reader_.AlignToByte();
+    uint32_t len, nlen;
+    if (!reader_.Get(16, &len) || !reader_.Get(16, &nlen)) return false;
+    if ((len ^ 0xFFFF) != nlen) return false;
+    if (len > size_ - pos_) return false;
+    if (!reader_.CopyBytes(out_ + pos_, len)) return false;
+    pos_ += len;
+    return true;
+  }
+
+  bool Dynamic() {
+    uint32_t hlit, hdist, hclen;
+    if (!reader_.Get(5, &hlit) || !reader_.Get(5, &hdist) || !reader_.Get(4, &hclen)) {
+      return false;
+    }
+    hlit += 257;
+    hdist += 1;
+    hclen += 4;
+    uint8_t lengths[288 + 32] = {};
+    for (uint32_t i = 0; i < hclen; ++i) {
+      uint32_t len;
+      if (!reader_.Get(3, &len)) return false;
+      lengths[kCodeLengthOrder[i]] = static_cast<uint8_t>(len);
+    }
+    if (!lengthCode_.Build(lengths, 19)) return false;
+
+    const uint32_t total = hlit + hdist;
+    std::memset(lengths, 0, sizeof(lengths));
+    uint32_t index = 0;
+    while (index < total) {
+      const int sym = lengthCode_.Decode(&reader_);
+      if (sym < 0) return false;
+      if (sym < 16) {
+        lengths[index++] = static_cast<uint8_t>(sym);
+        continue;
+      }
+      uint8_t value = 0;
+      uint32_t repeat;
+      if (sym == 16) {
+        if (index == 0 || !reader_.Get(2, &repeat)) return false;
+        value = lengths[index - 1];
+        repeat += 3;
+      } else if (sym == 17) {
+        if (!reader_.Get(3, &repeat)) return false;
+        repeat += 3;
+      } else {
+        if (!reader_.Get(7, &repeat)) return false;
+        repeat += 11;
+      }
+      if (index + repeat > total) return false;
+      std::memset(lengths + index, value, repeat);
+      index += repeat;
+    }
+    if (!literal_.Build(lengths, static_cast<int>(hlit))) return false;
+    if (!distance_.Build(lengths + hlit, static_cast<int>(hdist))) return false;
+    return Codes(literal_, distance_);
+  }
+
+  bool Codes(const HuffmanCode& literal, const HuffmanCode& distance) {
+    for (;;) {
+      int sym = literal.Decode(&reader_);
+      if (sym < 0) return false;
+      if (sym < 256) {
+        if (pos_ >= size_) return false;
+        out_[pos_++] = static_cast<uint8_t>(sym);
+        continue;
+      }
+      if (sym == 256) return true;
+      sym -= 257;
+      if (sym >= 29) return false;
+      uint32_t extra;
+      if (!reader_.Get(kLengthExtra[sym], &extra)) return false;
+      const uint32_t length = kLengthBase[sym] + extra;
+      const int dsym = distance.Decode(&reader_);
+      if (dsym < 0 || dsym >= 30) return false;
+      if (!reader_.Get(kDistanceExtra[dsym], &extra)) return false;
+      const uint32_t dist = kDistanceBase[dsym] + extra;
+      if (dist > pos_ || length > size_ - pos_) return false;
+      // Byte by byte, so that an overlapping copy repeats its pattern.
+      uint8_t* to = out_ + pos_;
+      const uint8_t* from = to - dist;
+      if (dist >= length) {
+        std::memcpy(to, from, length);
+      } else {
+        for (uint32_t i = 0; i < length; ++i) to[i] = from[i];
+      }
+      pos_ += length;
+    }
+  }
+
+  BitReader reader_;
+  uint8_t* out_;
+  uint32_t size_;
+  uint32_t pos_ = 0;
+  HuffmanCode lengthCode_;
+  HuffmanCode literal_;
+  HuffmanCode distance_;
+};
+
+}  // namespace
+
+bool InflateZlib(InflateSource* source, uint8_t* out, uint32_t outSize, uint32_t* produced) {
+  if (produced != nullptr) *produced = 0;
+  if (source == nullptr || (out == nullptr && outSize != 0)) return false;
+  Inflater inflater(source, out, outSize);
+  const bool ok = inflater.Run();
+  if (produced != nullptr) *produced = inflater.Produced();
+  return ok;
+}
+
+uint32_t Adler32(const uint8_t* data, uint32_t length) {
+  constexpr uint32_t kBase = 65521;
+  constexpr uint32_t kMaxRun = 5552;  // the most bytes before s2 could overflow 32 bits
+  uint32_t s1 = 1, s2 = 0;
+  while (length > 0) {
+    uint32_t run = length < kMaxRun ? length : kMaxRun;
+    length -= run;
+    while (run-- > 0) {
+      s1 += *data++;
+      s2 += s1;
+    }
+    s1 %= kBase;
+    s2 %= kBase;
+  }
+  return s2 << 16 | s1;
+}

@@ -67,19 +67,59 @@ class Engine {
   void OnWindowMoved(int x, int y);
 
   // ---- Dialog stack and transitions (engine_dialogs.cpp) ----
+  // A pushed, replaced or switched-in dialog joins the stack at once, so that every walk over
+  // the stack (closing, switching, quitting) sees it.
   void PushScreen(Dialog* dialog, bool overlay, bool dimBelow, bool fadeIn);
   Dialog* PopScreen(bool animated, int count);
   void ReplaceTopDialog(Dialog* dialog, bool animatedClose, bool fadeIn);
   void SwitchToDialog(Dialog* dialog);
   void AddToDimList(Dialog* dialog);
   void DeactivateTop(bool dim);
-  void CloseTopNow(int count);
-  void CloseTopAnimated(int count);
+  Dialog* CloseTopNow(int count);
+  Dialog* CloseTopAnimated(int count);
   void SwitchNow();
   void FinishSwitch();
+  // Takes the dialog off the stack and every list; the deletion waits while a dispatch runs.
   void DestroyDialog(Dialog* dialog, bool callOnClose);
   void RemoveAllDialogs(bool callOnClose);
+  // The steps of Engine::Update that move the switch fade, the dim overlays and the dialog
+  // fades; each stops when a dialog was destroyed (the abort flag).
+  void StepSwitch(uint32_t delta);
+  void StepDimList(uint32_t delta);
+  void StepFadeList(uint32_t delta);
   const std::vector<Dialog*>& GetDialogStack() const { return dialogStack_; }
+  // The topmost dialog that is not fading out, or null.
+  Dialog* GetTopDialog() const;
+  int GetSwitchState() const { return switchState_; }
+  int GetSwitchAlpha() const { return switchAlpha_; }
+  Dialog* GetSwitchDialog() const { return switchDialog_; }
+  int GetBusyCount() const { return busyCount_; }
+  bool IsInDimList(const Dialog* dialog) const { return dimList_.Contains(dialog); }
+  bool IsInFadeList(const Dialog* dialog) const { return fadeList_.Contains(dialog); }
+
+  // Callbacks of a dispatch may close their own dialog; the dialogs destroyed meanwhile are
+  // deleted when the outermost dispatch ends, so no walk or handler touches freed memory.
+  class DispatchScope {
+   public:
+    explicit DispatchScope(Engine* engine);
+    ~DispatchScope();
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+
+   private:
+    Engine* engine_;
+  };
+  void DeleteDestroyedDialogs();
+
+ private:
+  friend class DialogStackTestAccess;
+  bool IsClosing(const Dialog* dialog) const;
+  // Capture, hover and drag end when the set of dialogs changes.
+  void DropPointerState(bool tellCapture);
+  std::vector<Dialog*> destroyedDialogs_;
+  int dispatchDepth_ = 0;
+
+ public:
   // ---- end of dialog stack ----
 
   // ---- Input dispatch, drag, hover, cursors and clipboard (engine_input.cpp) ----
@@ -108,12 +148,19 @@ class Engine {
 
   void SetCaptureLayer(Layer* layer, bool set);
   Layer* GetCaptureLayer() const { return captureLayer_; }
+  Layer* GetHoverLayer() const { return hoverLayer_; }
+  Layer* GetDragLayer() const { return drag_.layer; }
   void BeginDrag(Layer* layer, int flags, int left, int top, int right, int bottom);
   void EndDrag(bool notify);
+  void FollowDrag(int x, int y);
+  void NotifyHover(bool entered, unsigned keys);
   void SetLayerCursor(Layer* layer, int shape, bool lock);
   void ResetCursor();
   void RequestHoverRecheck() { hoverRecheck_ = true; }
+  bool IsHoverRecheckRequested() const { return hoverRecheck_; }
   void SetCursorShape(int shape);
+  int GetCursorShape() const { return cursorShape_; }
+  bool IsCursorLocked() const { return cursorLocked_; }
   void DrawSoftwareCursor();
   void SetCursorSuppressed(bool suppressed);
   void GetCursorInfo(IntPoint* point, bool* outside, bool strict);
@@ -122,12 +169,45 @@ class Engine {
   unsigned GetModifierKeys();
   // Forgets every pointer the engine holds to a layer that is going away.
   void ForgetLayer(Layer* layer);
+
+ private:
+  // One mouse button event: the capture first, else the button listeners under the point.
+  void DispatchButton(int message, unsigned keys, int x, int y);
+  // The button listeners under the point that accept double clicks; true when one took it.
+  bool DispatchDoubleClick(int message, unsigned keys, int x, int y);
+  void ReleaseButton(int message, unsigned keys, int x, int y);
+  bool HandleCornerBox(int x, int y);
+
+ public:
   // ---- end of input ----
 
   // ---- Services (services.cpp) ----
   void LoadSampleResource(int id, bool loop);
+  void PlaySound(int id, bool startPaused);
+  void StopSound(int id, int fadeMs);
+  void StopAllSoundsExcept(int id);
+  void PauseSounds(bool pause, bool onlyLooping, int exceptId);
+  void PlayMusic(int id, bool restart, int fadeInMs);
+  void SetupMusicPlaylist(const int* trackIds, const int* trackParams, int trackCount,
+                          bool shuffle, const int* secondIds, int secondCount,
+                          const int* thirdIds, int thirdCount, int mode, int fadeMs);
+  // Stored as the SoundsVolume and MusicVolume settings; passed on only while sounds or music
+  // are switched on, and 0 otherwise.
   void SetSoundVolume(int volume);
   void SetMusicVolume(int volume);
+  void FadeMusic(int percent, int ms);
+  bool LoadImageFile(int id, const char* path, int colourKey);
+  void LoadImageResource(int id, int colourKey);
+  Image* CreateImage(int width, int height, int colourKey);
+  Image* FindImage(int id);
+  void DrawImageObject(int x, int y, Image* image, const Rect* src, const Transform2D* matrix,
+                       int alpha, const Rect* clip, Rect* drawn);
+  void BlendScreenRect(const Rect& rect, int alpha, uint32_t colour);
+  void FillScreenRect(const Rect& rect, uint32_t colour);
+  void GetImageInfo(int id, ImageInfo* out);
+  void PrepareImageFrames(int id, int columns, int rows);
+  Font* LoadFontFromResource(int id, int textResourceId);
+  Font* FindFont(int id);
   // ---- end of services ----
 
   // The corner box: the click area in the top right corner in full screen.

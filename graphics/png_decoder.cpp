@@ -48,7 +48,9 @@ bool SupportedPair(uint32_t type, uint32_t depth) {
   }
 }
 
-const uint8_t* DataEnd(const PngDecoder* png) { return png->data + png->size; }
+const uint8_t* DataEnd(const PngDecoder* png) {
+  return png->data + png->size;
+}
 
 // The chunk at the read position, when its length, type, data and CRC all lie inside the data.
 bool NextChunk(const PngDecoder* png, ChunkKind* kind, uint32_t* length, uint32_t* crc) {
@@ -432,14 +434,12 @@ bool PngInflate(PngDecoder* png) {
 bool PngDecodeTo(PngDecoder* png, uint8_t* dest, uint32_t format, int pitch) {
   if (png->state != kPngStateInflated || dest == nullptr) return Fail(png, kPngErrorWrongState);
   const uint32_t converterIndex = format & 0xFF;
-  if (converterIndex >= kPngConverterCount ||
-      !ConverterFits(kConverters[converterIndex], png)) {
+  if (converterIndex >= kPngConverterCount || !ConverterFits(kConverters[converterIndex], png)) {
     return Fail(png, kPngErrorUnsupported);
   }
   const RowConverter convert = kConverters[converterIndex].convert;
   const uint32_t bitsPerPixel = PngChannels(png->colourType) * png->bitDepth;
-  const uint32_t rowBytes =
-      static_cast<uint32_t>((uint64_t{bitsPerPixel} * png->width + 7) / 8);
+  const uint32_t rowBytes = static_cast<uint32_t>((uint64_t{bitsPerPixel} * png->width + 7) / 8);
   const uint32_t distance = bitsPerPixel / 8 > 0 ? bitsPerPixel / 8 : 1;
 
   // Two alternating rows for the filters, and a row of zeros as the row above the first.

@@ -24,29 +24,29 @@ enum PngState : uint32_t {
 // they are; 15 and up expand what a plain copy cannot show (low depths, palettes, grey with
 // alpha, transparency) into 8-bit grey, B, G, R or B, G, R, A bytes.
 enum PngConverter : uint8_t {
-  kPngCopy = 0,                // the row bytes unchanged
-  kPngSwap16 = 1,              // 16-bit samples byte-swapped
-  kPngRgb16ToBgr16 = 2,        // B, G, R as three u16
-  kPngRgba16ToBgr16 = 3,       // alpha dropped
-  kPngRgba16ToBgra16 = 4,      //
+  kPngCopy = 0,                 // the row bytes unchanged
+  kPngSwap16 = 1,               // 16-bit samples byte-swapped
+  kPngRgb16ToBgr16 = 2,         // B, G, R as three u16
+  kPngRgba16ToBgr16 = 3,        // alpha dropped
+  kPngRgba16ToBgra16 = 4,       //
   kPngGreyAlpha16ToGrey16 = 5,  // alpha dropped
-  kPngFirstOfTwoBytes = 6,     // grey and alpha 8 or grey 16 to grey 8
-  kPngRgb16ToBgr8 = 7,         // high bytes
-  kPngRgba16ToBgr8 = 8,        // high bytes, alpha dropped
-  kPngRgba16ToBgra8 = 9,       // high bytes
+  kPngFirstOfTwoBytes = 6,      // grey and alpha 8 or grey 16 to grey 8
+  kPngRgb16ToBgr8 = 7,          // high bytes
+  kPngRgba16ToBgr8 = 8,         // high bytes, alpha dropped
+  kPngRgba16ToBgra8 = 9,        // high bytes
   kPngGreyAlpha16ToGrey8 = 10,  // high byte, alpha dropped
-  kPng2BitToNibbles = 11,      // each 2-bit sample widened to a 4-bit nibble
-  kPngRgb8ToBgr8 = 12,         //
-  kPngRgba8ToBgr8 = 13,        // alpha dropped
-  kPngRgba8ToBgra8 = 14,       //
-  kPngGreyLowToGrey8 = 15,     // grey of 1, 2 or 4 bits scaled to 0..255
-  kPngPaletteToBgr8 = 16,      // palette of any depth looked up
-  kPngPaletteToBgra8 = 17,     // palette looked up, alpha from tRNS (255 past its end)
-  kPngPaletteToGrey8 = 18,     // a palette of grey levels looked up (its red byte)
-  kPngGreyAlpha8ToBgra8 = 19,  //
+  kPng2BitToNibbles = 11,       // each 2-bit sample widened to a 4-bit nibble
+  kPngRgb8ToBgr8 = 12,          //
+  kPngRgba8ToBgr8 = 13,         // alpha dropped
+  kPngRgba8ToBgra8 = 14,        //
+  kPngGreyLowToGrey8 = 15,      // grey of 1, 2 or 4 bits scaled to 0..255
+  kPngPaletteToBgr8 = 16,       // palette of any depth looked up
+  kPngPaletteToBgra8 = 17,      // palette looked up, alpha from tRNS (255 past its end)
+  kPngPaletteToGrey8 = 18,      // a palette of grey levels looked up (its red byte)
+  kPngGreyAlpha8ToBgra8 = 19,   //
   kPngGreyAlpha16ToBgra8 = 20,  // high bytes
-  kPngRgb8KeyToBgra8 = 21,     // alpha 0 where the colour equals the tRNS colour, else 255
-  kPngRgb16KeyToBgra8 = 22,    // the same with the full 16-bit comparison
+  kPngRgb8KeyToBgra8 = 21,      // alpha 0 where the colour equals the tRNS colour, else 255
+  kPngRgb16KeyToBgra8 = 22,     // the same with the full 16-bit comparison
   kPngConverterCount = 23,
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -78,6 +79,47 @@ struct Display::Impl {
     if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
       self->lost = true;
     return 0;
+  }
+
+  int32_t CopyQuad(DisplayTexture* texture, const DisplayVertex* v, bool blend, bool linear) {
+    SDL_Texture* t = texture->texture;
+    SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(t, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    const uint32_t c = v[0].diffuse;
+    SDL_SetTextureColorMod(t, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+    SDL_SetTextureAlphaMod(t, c >> 24);
+    float u0 = v[0].u, u1 = v[2].u, t0 = v[0].v, t1 = v[1].v;
+    float x0 = v[0].x, x1 = v[2].x, y0 = v[0].y, y1 = v[1].y;
+    int flip = SDL_FLIP_NONE;
+    if (x1 < x0) {
+      std::swap(x0, x1);
+      flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (y1 < y0) {
+      std::swap(y0, y1);
+      flip |= SDL_FLIP_VERTICAL;
+    }
+    if (u1 < u0) {
+      std::swap(u0, u1);
+      flip ^= SDL_FLIP_HORIZONTAL;
+    }
+    if (t1 < t0) {
+      std::swap(t0, t1);
+      flip ^= SDL_FLIP_VERTICAL;
+    }
+    const int sx0 = static_cast<int>(std::lround(u0 * texture->width));
+    const int sx1 = static_cast<int>(std::lround(u1 * texture->width));
+    const int sy0 = static_cast<int>(std::lround(t0 * texture->height));
+    const int sy1 = static_cast<int>(std::lround(t1 * texture->height));
+    if (sx1 <= sx0 || sy1 <= sy0) return 0;
+    SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+    SDL_FRect dst{x0 * scaleX + offsetX, y0 * scaleY + offsetY, (x1 - x0) * scaleX,
+                  (y1 - y0) * scaleY};
+    int rc = SDL_RenderCopyExF(renderer, t, &src, &dst, 0.0, nullptr,
+                               static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    return rc == 0 ? 0 : kDisplayFailed;
   }
 
   int32_t Draw(DisplayTexture* texture, const DisplayVertex* vertices, int count,
@@ -278,6 +320,10 @@ void Display::DestroyTexture(DisplayTexture* texture) {
   delete texture;
 }
 
+void Display::ForgetTexture(DisplayTexture* texture) {
+  delete texture;
+}
+
 bool Display::LockTexture(DisplayTexture* texture, uint8_t** pixels, int* pitch) {
   if (!impl_->renderer || !texture) return false;
   void* p = nullptr;
@@ -309,8 +355,23 @@ int32_t Display::BeginScene(bool clear, uint32_t colour) {
 
 void Display::EndScene() {}
 
+namespace {
+
+// A strip of four vertices that is an upright rectangle with texture coordinates along its axes:
+// the common case of an image drawn without rotation, copied with exact texel placement.
+bool IsUprightQuad(const DisplayVertex* v) {
+  return v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[2].y && v[1].y == v[3].y &&
+         v[0].u == v[1].u && v[2].u == v[3].u && v[0].v == v[2].v && v[1].v == v[3].v &&
+         v[0].diffuse == v[1].diffuse && v[0].diffuse == v[2].diffuse &&
+         v[0].diffuse == v[3].diffuse && v[0].x != v[2].x && v[0].y != v[1].y;
+}
+
+}  // namespace
+
 int32_t Display::DrawStrip(DisplayTexture* texture, const DisplayVertex* vertices, int count,
                            bool blend, bool linear) {
+  if (texture && count == 4 && impl_->renderer && IsUprightQuad(vertices))
+    return impl_->CopyQuad(texture, vertices, blend, linear);
   std::vector<int> indices;
   for (int i = 2; i < count; ++i) {
     indices.push_back(i - 2);

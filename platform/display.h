@@ -91,6 +91,8 @@ class Display {
   // are undefined until written.
   DisplayTexture* CreateTexture(TextureFormat format, int width, int height);
   void DestroyTexture(DisplayTexture* texture);
+  // Frees the handle of a texture whose device is gone (the device took the texture with it).
+  static void ForgetTexture(DisplayTexture* texture);
   bool LockTexture(DisplayTexture* texture, uint8_t** pixels, int* pitch);
   bool UnlockTexture(DisplayTexture* texture);
 

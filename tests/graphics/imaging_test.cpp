@@ -68,9 +68,11 @@ TEST(Imaging, SetAndCopyTouchOnlyTheirRegionAndChannels) {
     Px inside;
   };
   const Case cases[] = {
-      {"set all", [&](Buffer* d) { return ImagingSet_C4(bgra, d->At(1, 1), d->step, size); },
+      {"set all",
+       [&](Buffer* d) { return ImagingSet_C4(bgra, d->At(1, 1), d->step, size); },
        {1, 2, 3, 4}},
-      {"set colour", [&](Buffer* d) { return ImagingSet_AC4(bgra, d->At(1, 1), d->step, size); },
+      {"set colour",
+       [&](Buffer* d) { return ImagingSet_AC4(bgra, d->At(1, 1), d->step, size); },
        {1, 2, 3, 9}},
       {"set alpha",
        [&](Buffer* d) { return ImagingSetChannel_C4(4, 3, d->At(1, 1), d->step, size); },
@@ -210,8 +212,8 @@ TEST(ImagingWarp, WritesInsideAndSmoothsEdges) {
   Buffer flat(2, 2, 100, 1);
   Buffer big(7, 6, 20, 1);
   const double twice[6] = {2, 0, 1.5, 0, 2, 1};
-  ImagingWarpAffine_C1(flat.At(0, 0, 1), {2, 2}, flat.step, {0, 0, 2, 2}, big.At(0, 0, 1),
-                       big.step, {0, 0, 7, 5}, twice);
+  ImagingWarpAffine_C1(flat.At(0, 0, 1), {2, 2}, flat.step, {0, 0, 2, 2}, big.At(0, 0, 1), big.step,
+                       {0, 0, 7, 5}, twice);
   const uint8_t expected[7] = {20, 60, 100, 100, 100, 60, 20};
   for (int x = 0; x < 7; ++x) {
     EXPECT_EQ(*big.At(x, 2, 1), expected[x]) << x;

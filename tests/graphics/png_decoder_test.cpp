@@ -45,43 +45,149 @@ TEST(PngDecoder, ConvertsEveryLayoutItReads) {
     Bytes expected;
   };
   const Case cases[] = {
-      {"rgb 8", 2, 8, 2, {10, 20, 30, 40, 50, 60}, {}, {}, kPngRgb8ToBgr8, {30, 20, 10, 60, 50, 40}},
+      {"rgb 8",
+       2,
+       8,
+       2,
+       {10, 20, 30, 40, 50, 60},
+       {},
+       {},
+       kPngRgb8ToBgr8,
+       {30, 20, 10, 60, 50, 40}},
       {"rgba 8", 6, 8, 1, {10, 20, 30, 40}, {}, {}, kPngRgba8ToBgra8, {30, 20, 10, 40}},
       {"rgba 8 alpha dropped", 6, 8, 1, {10, 20, 30, 40}, {}, {}, kPngRgba8ToBgr8, {30, 20, 10}},
       {"grey 8 copied", 0, 8, 3, {0, 128, 255}, {}, {}, kPngCopy, {0, 128, 255}},
-      {"grey 1", 0, 1, 10, {0xA5, 0x80}, {}, {}, kPngGreyLowToGrey8,
+      {"grey 1",
+       0,
+       1,
+       10,
+       {0xA5, 0x80},
+       {},
+       {},
+       kPngGreyLowToGrey8,
        {255, 0, 255, 0, 0, 255, 0, 255, 255, 0}},
       {"grey 2", 0, 2, 5, {0x1B, 0xC0}, {}, {}, kPngGreyLowToGrey8, {0, 85, 170, 255, 255}},
       {"grey 4", 0, 4, 3, {0x0F, 0x80}, {}, {}, kPngGreyLowToGrey8, {0, 255, 136}},
-      {"grey 16 high bytes", 0, 16, 2, {0x12, 0x34, 0xAB, 0xCD}, {}, {}, kPngFirstOfTwoBytes,
+      {"grey 16 high bytes",
+       0,
+       16,
+       2,
+       {0x12, 0x34, 0xAB, 0xCD},
+       {},
+       {},
+       kPngFirstOfTwoBytes,
        {0x12, 0xAB}},
-      {"grey 16 swapped", 0, 16, 2, {0x12, 0x34, 0xAB, 0xCD}, {}, {}, kPngSwap16,
+      {"grey 16 swapped",
+       0,
+       16,
+       2,
+       {0x12, 0x34, 0xAB, 0xCD},
+       {},
+       {},
+       kPngSwap16,
        {0x34, 0x12, 0xCD, 0xAB}},
-      {"grey alpha 8", 4, 8, 2, {50, 200, 7, 0}, {}, {}, kPngGreyAlpha8ToBgra8,
+      {"grey alpha 8",
+       4,
+       8,
+       2,
+       {50, 200, 7, 0},
+       {},
+       {},
+       kPngGreyAlpha8ToBgra8,
        {50, 50, 50, 200, 7, 7, 7, 0}},
-      {"grey alpha 16", 4, 16, 1, {0x50, 1, 0xC8, 2}, {}, {}, kPngGreyAlpha16ToBgra8,
+      {"grey alpha 16",
+       4,
+       16,
+       1,
+       {0x50, 1, 0xC8, 2},
+       {},
+       {},
+       kPngGreyAlpha16ToBgra8,
        {0x50, 0x50, 0x50, 0xC8}},
-      {"grey alpha 16 grey only", 4, 16, 1, {0x50, 1, 0xC8, 2}, {}, {}, kPngGreyAlpha16ToGrey8,
+      {"grey alpha 16 grey only",
+       4,
+       16,
+       1,
+       {0x50, 1, 0xC8, 2},
+       {},
+       {},
+       kPngGreyAlpha16ToGrey8,
        {0x50}},
       {"rgb 16 to 8", 2, 16, 1, {1, 2, 3, 4, 5, 6}, {}, {}, kPngRgb16ToBgr8, {5, 3, 1}},
       {"rgb 16 to 16", 2, 16, 1, {1, 2, 3, 4, 5, 6}, {}, {}, kPngRgb16ToBgr16, {6, 5, 4, 3, 2, 1}},
       {"rgba 16 to 8", 6, 16, 1, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {}, kPngRgba16ToBgra8, {5, 3, 1, 7}},
-      {"rgba 16 to 16", 6, 16, 1, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {}, kPngRgba16ToBgra16,
+      {"rgba 16 to 16",
+       6,
+       16,
+       1,
+       {1, 2, 3, 4, 5, 6, 7, 8},
+       {},
+       {},
+       kPngRgba16ToBgra16,
        {6, 5, 4, 3, 2, 1, 8, 7}},
-      {"palette 8", 3, 8, 3, {2, 0, 9}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {}, kPngPaletteToBgr8,
+      {"palette 8",
+       3,
+       8,
+       3,
+       {2, 0, 9},
+       {1, 2, 3, 4, 5, 6, 7, 8, 9},
+       {},
+       kPngPaletteToBgr8,
        {9, 8, 7, 3, 2, 1, 0, 0, 0}},
-      {"palette 2 with tRNS", 3, 2, 3, {0x24}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 128},
-       kPngPaletteToBgra8, {3, 2, 1, 0, 9, 8, 7, 255, 6, 5, 4, 128}},
-      {"palette 4 indices", 3, 4, 2, {0x10}, {1, 2, 3, 4, 5, 6}, {}, kPngPaletteToBgr8,
+      {"palette 2 with tRNS",
+       3,
+       2,
+       3,
+       {0x24},
+       {1, 2, 3, 4, 5, 6, 7, 8, 9},
+       {0, 128},
+       kPngPaletteToBgra8,
+       {3, 2, 1, 0, 9, 8, 7, 255, 6, 5, 4, 128}},
+      {"palette 4 indices",
+       3,
+       4,
+       2,
+       {0x10},
+       {1, 2, 3, 4, 5, 6},
+       {},
+       kPngPaletteToBgr8,
        {6, 5, 4, 3, 2, 1}},
-      {"palette 1 of greys", 3, 1, 3, {0x40}, {0, 0, 0, 200, 200, 200}, {}, kPngPaletteToGrey8,
+      {"palette 1 of greys",
+       3,
+       1,
+       3,
+       {0x40},
+       {0, 0, 0, 200, 200, 200},
+       {},
+       kPngPaletteToGrey8,
        {0, 200, 0}},
-      {"palette 2 as nibbles", 3, 2, 3, {0x1B}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {},
-       kPng2BitToNibbles, {0x01, 0x20}},
-      {"rgb 8 keyed", 2, 8, 2, {1, 2, 3, 4, 5, 6}, {}, {0, 4, 0, 5, 0, 6}, kPngRgb8KeyToBgra8,
+      {"palette 2 as nibbles",
+       3,
+       2,
+       3,
+       {0x1B},
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+       {},
+       kPng2BitToNibbles,
+       {0x01, 0x20}},
+      {"rgb 8 keyed",
+       2,
+       8,
+       2,
+       {1, 2, 3, 4, 5, 6},
+       {},
+       {0, 4, 0, 5, 0, 6},
+       kPngRgb8KeyToBgra8,
        {3, 2, 1, 255, 6, 5, 4, 0}},
-      {"rgb 16 keyed", 2, 16, 2, {1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 7}, {}, {1, 2, 3, 4, 5, 6},
-       kPngRgb16KeyToBgra8, {5, 3, 1, 0, 5, 3, 1, 255}},
+      {"rgb 16 keyed",
+       2,
+       16,
+       2,
+       {1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 7},
+       {},
+       {1, 2, 3, 4, 5, 6},
+       kPngRgb16KeyToBgra8,
+       {5, 3, 1, 0, 5, 3, 1, 255}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,8 +198,8 @@ TEST(PngDecoder, ConvertsEveryLayoutItReads) {
       extra.insert(extra.end(), t.begin(), t.end());
     }
     const Bytes file = SimplePng(c.width, 1, c.depth, c.type, {c.row}, extra);
-    const Decoded d = Decode(file, PngFormat(c.type, c.depth, c.converter),
-                             static_cast<int>(c.expected.size()));
+    const Decoded d =
+        Decode(file, PngFormat(c.type, c.depth, c.converter), static_cast<int>(c.expected.size()));
     ASSERT_TRUE(d.ok) << std::hex << d.error;
     EXPECT_EQ(d.pixels, c.expected);
   }
@@ -121,15 +227,22 @@ Bytes Filter(const std::vector<Bytes>& rows, const std::vector<uint8_t>& filters
       const int c = i >= static_cast<size_t>(distance) ? prev[i - distance] : 0;
       int predictor = 0;
       switch (filters[y]) {
-        case 1: predictor = a; break;
-        case 2: predictor = b; break;
-        case 3: predictor = (a + b) / 2; break;
+        case 1:
+          predictor = a;
+          break;
+        case 2:
+          predictor = b;
+          break;
+        case 3:
+          predictor = (a + b) / 2;
+          break;
         case 4: {
           const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
           predictor = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
           break;
         }
-        default: break;
+        default:
+          break;
       }
       out.push_back(static_cast<uint8_t>(row[i] - predictor));
     }

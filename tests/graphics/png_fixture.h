@@ -58,8 +58,8 @@ inline Bytes ZlibWrap(const Bytes& deflate, const Bytes& decoded) {
   out.push_back(0x78);
   out.push_back(0x01);
   for (uint8_t b : deflate) out.push_back(b);
-  PutBe32(&out, static_cast<uint32_t>(
-                    adler32(1, decoded.data(), static_cast<uInt>(decoded.size()))));
+  PutBe32(&out,
+          static_cast<uint32_t>(adler32(1, decoded.data(), static_cast<uInt>(decoded.size()))));
   return out;
 }
 
@@ -96,11 +96,11 @@ class BitWriter {
 
 struct PngParts {
   Bytes ihdr;
-  Bytes beforeIdat;    // chunks between IHDR and the first IDAT (PLTE, tRNS, ...)
-  Bytes stream;        // the zlib stream
+  Bytes beforeIdat;      // chunks between IHDR and the first IDAT (PLTE, tRNS, ...)
+  Bytes stream;          // the zlib stream
   size_t idatSplit = 0;  // bytes per IDAT chunk; 0 puts the stream in one chunk
-  Bytes betweenIdat;   // a chunk inserted after the first IDAT chunk
-  Bytes afterIdat;     // chunks before IEND
+  Bytes betweenIdat;     // a chunk inserted after the first IDAT chunk
+  Bytes afterIdat;       // chunks before IEND
 };
 
 inline Bytes Assemble(const PngParts& parts) {

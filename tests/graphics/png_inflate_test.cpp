@@ -71,11 +71,16 @@ TEST(PngInflate, DecodesWhatZlibEncodesAtEveryLevelAndSplit) {
     size_t piece;
   };
   const Case cases[] = {
-      {"random", 0, Z_DEFAULT_STRATEGY, 0},  {"text", 0, Z_DEFAULT_STRATEGY, 1000},
-      {"text", 6, Z_FIXED, 0},               {"runs", 6, Z_FIXED, 7},
-      {"text", 9, Z_DEFAULT_STRATEGY, 0},    {"skewed", 9, Z_DEFAULT_STRATEGY, 1},
-      {"runs", 9, Z_DEFAULT_STRATEGY, 13},   {"random", 9, Z_DEFAULT_STRATEGY, 4096},
-      {"skewed", 1, Z_HUFFMAN_ONLY, 0},      {"runs", 9, Z_RLE, 0},
+      {"random", 0, Z_DEFAULT_STRATEGY, 0},
+      {"text", 0, Z_DEFAULT_STRATEGY, 1000},
+      {"text", 6, Z_FIXED, 0},
+      {"runs", 6, Z_FIXED, 7},
+      {"text", 9, Z_DEFAULT_STRATEGY, 0},
+      {"skewed", 9, Z_DEFAULT_STRATEGY, 1},
+      {"runs", 9, Z_DEFAULT_STRATEGY, 13},
+      {"random", 9, Z_DEFAULT_STRATEGY, 4096},
+      {"skewed", 1, Z_HUFFMAN_ONLY, 0},
+      {"runs", 9, Z_RLE, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.data) + " level " + std::to_string(c.level) + " strategy " +
@@ -97,7 +102,9 @@ TEST(PngInflate, ChecksumsAgreeWithZlib) {
 
 // Fixed-code helpers: literal bytes 0-143 are 8 bits from 0x30; symbols 256-279 7 bits from 0;
 // 280-287 8 bits from 0xC0; distances 5 bits.
-void FixedLiteral(BitWriter* w, int byte) { w->Code(0x30 + byte, 8); }
+void FixedLiteral(BitWriter* w, int byte) {
+  w->Code(0x30 + byte, 8);
+}
 void FixedSymbol(BitWriter* w, int symbol) {
   if (symbol < 280) {
     w->Code(symbol - 256, 7);

@@ -25,8 +25,7 @@ struct ImagePixels {
   uint32_t colorKey = 0;
 };
 
-class TextureTile {
- public:
+struct TextureTile {
   TextureTile() = default;
   virtual ~TextureTile();  // releases the texture
   TextureTile(const TextureTile&) = delete;

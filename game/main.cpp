@@ -1,2 +1,21 @@
-// Process entry of the game.
-int main() { return 0; }
+// Process entry: the command line is handed on as one line, program path first, as the engine
+// reads its switches from it.
+#include <string>
+
+#include "game/game_application.h"
+#include "platform/window.h"
+
+GameApplication& GetGameApplication() {
+  static GameApplication application;
+  return application;
+}
+
+int main(int argc, char** argv) {
+  GetGameApplication();
+  std::string line;
+  for (int i = 0; i < argc; ++i) {
+    if (i) line += ' ';
+    line += argv[i];
+  }
+  return WinMain(nullptr, nullptr, line.c_str(), platform::SW_SHOWNORMAL);
+}

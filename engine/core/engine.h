@@ -215,6 +215,10 @@ class Engine {
   // The use-3D flag as Engine::Start found it.
   bool Is3DInUseAtStart() const { return use3DAtStart_; }
 
+  // 1000 / rate with the rate clamped to 60..100 Hz (-1, a rate the display does not report,
+  // counts as 60).
+  static int FramePeriodForRate(int rate);
+
   // Sets up the display through the renderer; returns the renderer's HRESULT-style result.
   int32_t InitDisplay(bool fullScreen, bool retryAllowed);
 

@@ -1,0 +1,219 @@
+#include "engine/core/application.h"
+
+#include <algorithm>
+
+#include "engine/core/app_settings.h"
+#include "engine/core/main_window.h"
+#include "engine/core/registry.h"
+#include "platform/settings.h"
+#include "graphics/display_state.h"
+#include "platform/instance.h"
+#include "platform/message_box.h"
+#include "platform/resources.h"
+#include "platform/window.h"
+
+using namespace platform;
+
+namespace {
+
+Application* g_application = nullptr;
+
+int Clamp100(int v) { return std::clamp(v, 0, 100); }
+
+}  // namespace
+
+AppSettings& GetAppSettings() {
+  static AppSettings settings;
+  return settings;
+}
+
+Application* GetApplication() { return g_application; }
+
+bool QuitApplication() { return g_application && g_application->Quit(); }
+
+Application::Application(int framePeriod) : ApplicationBase(64, 65), framePeriod_(framePeriod) {
+  g_application = this;
+}
+
+Application::~Application() {
+  delete mainWindow_;
+  mainWindow_ = nullptr;
+  if (g_application == this) g_application = nullptr;
+}
+
+String Application::ReadVersion() {
+  uint16_t v[4];
+  String text;
+  if (GetFileVersion(v)) text.Format("v.%d.%d.%d.%d", v[0], v[1], v[2], v[3]);
+  return text;
+}
+
+bool Application::IsWideDisplay(int width, int height) {
+  return (115 * (height / 3)) / 100 < width / 4;
+}
+
+void Application::ReadSettings() {
+  AppSettings& s = GetAppSettings();
+  s.soundsOn = RegistryReadBool(nullptr, "SoundsOn", true);
+  s.soundsVolume = Clamp100(RegistryReadInt(nullptr, "SoundsVolume", 100));
+  s.musicOn = RegistryReadBool(nullptr, "MusicOn", true);
+  s.musicVolume = Clamp100(RegistryReadInt(nullptr, "MusicVolume", 50));
+  const char* k = k3DSettingsKey;
+  s.minVideoMemory = RegistryReadInt(k, "MinVideoMemory", 6);
+  s.goodVideoMemory = RegistryReadInt(k, "GoodVideoMemory", 16);
+  s.textureManageVideoMemory = RegistryReadInt(k, "TextureManageVideoMemory", 100);
+  s.lastTestVersion = RegistryReadString(k, "LastTestVersion", "");
+  s.lastTestBitCount = RegistryReadInt(k, "LastTestBitCount", 0);
+  s.lastResolution = RegistryReadInt(k, "LastResolution", 0);
+  s.initError3D = RegistryReadString(k, "3DInitError", "");
+  s.initWarning3D = RegistryReadString(k, "3DInitWarning", "");
+  s.freeVideoBlocks = RegistryReadInt(k, "FreeVideoBlocks", 0);
+  s.directXVersion = RegistryReadString(k, "DirectXVersion", "");
+  GetDisplayState().useDDTM = RegistryReadBool(k, "UseDDTM", true);
+}
+
+bool Application::Init() {
+  // One instance at a time: a second start brings the first one's window forward.
+  SetRaiseHandler(&RequestRaise);
+  if (!AcquireSingleInstance(GetTitle().CStr())) {
+    if (SignalFirstInstance(GetTitle().CStr())) {
+      startupExitCode_ = 0;
+    } else {
+      MessageBoxIdNoOwner(72, MB_ICONHAND);
+    }
+    PostQuitMessage(0);
+    return false;
+  }
+
+  if (RegistryReadBool(nullptr, "UseRegistryDefaults", false)) {
+    SetRegistryDefaultsInForce(true);
+    RegistryWriteBool(nullptr, "UseRegistryDefaults", false);
+  }
+  ReadSettings();
+
+  DisplayState& ds = GetDisplayState();
+  ds.displayWidth = GetSwitchValue("-ScreenWidth");
+  ds.displayHeight = GetSwitchValue("-ScreenHeight");
+  ds.sizeFromSwitches = ds.displayWidth >= 1 && ds.displayHeight >= 1;
+  if (!ds.sizeFromSwitches) {
+    ds.displayWidth = GetSystemMetrics(SM_CXSCREEN);
+    ds.displayHeight = GetSystemMetrics(SM_CYSCREEN);
+  }
+  ds.wideScreenSwitch = HasSwitch("-Widescreen");
+  ds.displayIsWide = IsWideDisplay(ds.displayWidth, ds.displayHeight);
+
+  ds.wideScreenSetting = RegistryReadBool(nullptr, "WideScreen", false);
+  SetVersionText(ReadVersion());
+
+  ds.desktopBitsPerPixel = GetDesktopBitsPerPixel();
+  AppSettings& s = GetAppSettings();
+  s.fullScreen = RegistryReadBool(nullptr, "FullScreen", true);
+  // A palette desktop cannot show the game in a window.
+  bool fullScreen = s.fullScreen || ds.desktopBitsPerPixel < 16;
+
+  if (HasSwitch("-no3d") || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0) {
+    ds.hardwareAcceleration = false;
+  } else {
+    ds.hardwareAcceleration = RegistryReadBool(nullptr, "HardwareAcceleration", true);
+  }
+
+  OnStartup();
+
+  mainWindow_ = new MainWindow;
+  if (!mainWindow_->Create(&engine_, 800, 600)) {
+    MessageBoxIdNoOwner(71, MB_ICONHAND);
+    return false;
+  }
+  if (!engine_.Start(mainWindow_, fullScreen, framePeriod_)) return false;
+
+  engine_.SetMusicVolume(s.musicVolume);
+  engine_.SetSoundVolume(s.soundsVolume);
+  engine_.LoadSampleResource(200, false);
+
+  ShowWindow(mainWindow_->GetHandle(), GetShowCommand());
+  UpdateWindow(mainWindow_->GetHandle());
+
+  engine_.SwitchToDialog(CreateFirstDialog());
+  return true;
+}
+
+int Application::Run() {
+  Message msg;
+  PeekMessage(&msg, false);
+  while (msg.message != WM_QUIT) {
+    bool taken;
+    if (EngineExists() && engine_.IsRunning()) {
+      taken = PeekMessage(&msg, true);
+    } else {
+      taken = true;
+      GetMessage(&msg);
+    }
+    if (taken && msg.message != WM_QUIT) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    } else if (!taken && EngineExists()) {
+      engine_.Tick();
+    }
+  }
+  Exit();
+  return static_cast<int>(msg.wParam);
+}
+
+bool Application::Quit() {
+  if (!CanQuit()) return false;
+  engine_.Stop();
+  if (mainWindow_) DestroyWindow(mainWindow_->GetHandle());
+  return true;
+}
+
+void Application::WriteSettings() {
+  AppSettings& s = GetAppSettings();
+  DisplayState& ds = GetDisplayState();
+  RegistryWriteInt(nullptr, "SoundsVolume", s.soundsVolume);
+  RegistryWriteInt(nullptr, "MusicVolume", s.musicVolume);
+  RegistryWriteBool(nullptr, "FullScreen", ds.fullScreen);
+  RegistryWriteBool(nullptr, "WideScreen", ds.wideScreenSetting);
+  RegistryWriteBool(nullptr, "HardwareAcceleration", ds.hardwareAcceleration);
+  const char* k = k3DSettingsKey;
+  RegistryWriteString(k, "LastTestVersion", s.lastTestVersion.CStr());
+  RegistryWriteInt(k, "LastTestBitCount", s.lastTestBitCount);
+  RegistryWriteInt(k, "LastResolution", s.lastResolution);
+  RegistryWriteString(k, "3DInitError", s.initError3D.CStr());
+  RegistryWriteString(k, "3DInitWarning", s.initWarning3D.CStr());
+  RegistryWriteInt(k, "FreeVideoBlocks", s.freeVideoBlocks);
+  RegistryWriteString(k, "DirectXVersion", s.directXVersion.CStr());
+  RegistryWriteBool(k, "UseDDTM", ds.useDDTM);
+}
+
+String Application::GlobalLayoutText(int id) {
+  // Until the layout documents are read, there is no global text.
+  return String();
+}
+
+int Application::Exit() {
+  AppSettings& s = GetAppSettings();
+  DisplayState& ds = GetDisplayState();
+  // 3D came into use during this run although the display check had a warning: ask whether
+  // to keep it.
+  if (!s.initWarning3D.IsEmpty() && !engine_.Is3DInUseAtStart() && ds.use3D && mainWindow_) {
+    String question = GlobalLayoutText(201);  // IDS_3DHARDWARE_CONFIRM
+    MessageBeep(0xFFFFFFFF);
+    if (mainWindow_->MessageBoxText(question.CStr(), MB_YESNO | MB_ICONQUESTION) == IDNO) {
+      ds.hardwareAcceleration = false;
+    }
+  }
+  WriteSettings();
+  return OnExit();
+}
+
+int WinMain(void* instance, void*, const char* commandLine, int showCommand) {
+  Application* app = GetApplication();
+  if (!app) return 1;
+  app->SetEntryValues(instance, commandLine, showCommand);
+  app->InitPaths();
+  OpenSettings(GetMakerKey().CStr(), GetProductKey().CStr());
+  // Start-up failures end the process with a failure code, after their message box.
+  if (!app->RegisterWindowClass()) return 1;
+  if (!app->Init()) return app->GetStartupExitCode();
+  return app->Run();
+}

@@ -49,9 +49,8 @@ void ParseArchiveDirectory(const uint8_t* directory, size_t size, uint32_t direc
   auto enter = [&](const Record& record, uint64_t end) {
     if (!record.valid || record.name.empty()) return;
     if (record.offset < 4 || end < record.offset || end > directoryOffset) return;
-    (*out)[ArchiveKey(record.name)] =
-        ArchiveEntry{static_cast<uint32_t>(record.offset),
-                     static_cast<uint32_t>(end - record.offset)};
+    (*out)[ArchiveKey(record.name)] = ArchiveEntry{static_cast<uint32_t>(record.offset),
+                                                   static_cast<uint32_t>(end - record.offset)};
   };
 
   Record pending;

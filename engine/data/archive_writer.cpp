@@ -17,7 +17,8 @@ void AppendU32(std::vector<uint8_t>* out, uint32_t value) {
 std::string StoredName(const std::string& relativePath) {
   std::string name = "\\";
   size_t start = 0;
-  while (start < relativePath.size() && (relativePath[start] == '\\' || relativePath[start] == '/')) {
+  while (start < relativePath.size() &&
+         (relativePath[start] == '\\' || relativePath[start] == '/')) {
     ++start;
   }
   for (size_t i = start; i < relativePath.size(); ++i) {
@@ -61,7 +62,8 @@ bool BuildArchive(const std::vector<ArchiveInput>& files, std::vector<uint8_t>* 
     return false;
   }
   uint32_t directoryOffset = static_cast<uint32_t>(out->size());
-  for (int i = 0; i < 4; ++i) (*out)[static_cast<size_t>(i)] = static_cast<uint8_t>(directoryOffset >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    (*out)[static_cast<size_t>(i)] = static_cast<uint8_t>(directoryOffset >> (8 * i));
   out->insert(out->end(), directory.begin(), directory.end());
   return true;
 }
@@ -72,7 +74,8 @@ bool PackFolder(const std::string& folder, const std::string& output, std::strin
   fs::path root(folder);
   std::vector<std::string> names;
   for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec)) names.push_back(it->path().lexically_relative(root).generic_string());
+    if (it->is_regular_file(ec))
+      names.push_back(it->path().lexically_relative(root).generic_string());
   }
   if (ec) {
     *error = "cannot list " + folder + ": " + ec.message();

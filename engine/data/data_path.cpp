@@ -12,7 +12,9 @@ std::string& DataRoot() {
   return root;
 }
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
 }  // namespace
 
@@ -22,7 +24,9 @@ void SetDataRoot(const char* folder) {
   DataRoot() = root;
 }
 
-const char* GetDataRoot() { return DataRoot().c_str(); }
+const char* GetDataRoot() {
+  return DataRoot().c_str();
+}
 
 bool MakeRelativeDataPath(const char* fullPath, std::string* relative) {
   relative->clear();

@@ -4,12 +4,135 @@
 #include <vector>
 
 #include "engine/data/data_path.h"
+#include "engine/data/id_registry.h"
+#include "engine/data/layer_layout.h"
+#include "engine/data/xml_document.h"
 #include "platform/files.h"
+#include "sound/sound_manager.h"
+
+namespace {
+
+ResourceManager* g_current = nullptr;
+
+// The cache key of a data path: its place below the program folder, without regard to case or
+// to the separators used. Empty for a path outside the program folder.
+std::string DataKey(const char* fullPath) {
+  std::string relative;
+  if (!MakeRelativeDataPath(fullPath, &relative) || relative.empty()) return std::string();
+  return ArchiveKey(relative);
+}
+
+}  // namespace
 
 ResourceManager::ResourceManager(Renderer* renderer, SoundManager* soundManager)
-    : renderer_(renderer), soundManager_(soundManager) {}
+    : renderer_(renderer), soundManager_(soundManager), previous_(g_current) {
+  g_current = this;
+  if (soundManager_ != nullptr) {
+    // Sound files are data files like any other: the archive first, then loose files.
+    soundManager_->SetFileReader(
+        [this](const char* path, unsigned* size) { return ReadFile(path, size); });
+  }
+}
 
-ResourceManager::~ResourceManager() = default;
+ResourceManager::~ResourceManager() {
+  layouts_.clear();
+  directory_.clear();
+  imageRecords_.clear();
+  imagePaths_.clear();
+  FreeGlobalLayout();
+  if (soundManager_ != nullptr) soundManager_->SetFileReader(nullptr);
+  if (g_current == this) g_current = previous_;
+}
+
+ResourceManager* ResourceManager::Current() {
+  return g_current;
+}
+
+XmlDocument* ResourceManager::GetLayout(const char* fileName) {
+  if (fileName == nullptr || fileName[0] == '\0') return nullptr;
+  std::string fullPath = std::string(GetDataRoot()) + fileName;
+  std::string key = DataKey(fullPath.c_str());
+  if (key.empty()) return nullptr;
+  auto found = layouts_.find(key);
+  if (found != layouts_.end()) return found->second.get();
+  unsigned size = 0;
+  std::unique_ptr<uint8_t[]> data(ReadFile(fullPath.c_str(), &size));
+  if (data == nullptr) return nullptr;
+  XmlDocument* document = LoadXmlDocument(reinterpret_cast<const char*>(data.get()), size);
+  if (document == nullptr) return nullptr;
+  layouts_[key].reset(document);
+  return document;
+}
+
+int ResourceManager::LoadImage(const char* fullPath, const char* idName, bool loadAlpha,
+                               int colourKey, bool delayLoad) {
+  std::string key = DataKey(fullPath);
+  if (!key.empty()) {
+    auto known = imagePaths_.find(key);
+    if (known != imagePaths_.end()) return known->second;
+  }
+  int id = IdRegistry::Lookup(idName);
+  if (id == -1) id = IdRegistry::NextAutomaticId();
+  if (!delayLoad) {
+    LoadImageNow(fullPath, id, loadAlpha, colourKey);
+    if (!key.empty()) imagePaths_[key] = id;
+    return id;
+  }
+  imageRecords_.try_emplace(id,
+                            ImageRecord{fullPath != nullptr ? fullPath : "", loadAlpha, colourKey});
+  return id;
+}
+
+void ResourceManager::ReloadImage(int id) {
+  auto found = imageRecords_.find(id);
+  if (found == imageRecords_.end()) return;
+  const ImageRecord& record = found->second;
+  LoadImageNow(record.path.c_str(), id, record.loadAlpha, record.colourKey);
+}
+
+const ImageRecord* ResourceManager::FindImageRecord(int id) const {
+  auto found = imageRecords_.find(id);
+  return found == imageRecords_.end() ? nullptr : &found->second;
+}
+
+void ResourceManager::LoadDelayedImages(const LayerLayout* layout) {
+  if (layout == nullptr) return;
+  for (const auto& [id, mode] : layout->GetDelayLoadTable()) {
+    ++delayedUsers_[id];
+    if (mode == LayerLayout::kDelayAuto) ReloadImage(id);
+  }
+}
+
+void ResourceManager::ReleaseDelayedImages(const LayerLayout* layout) {
+  if (layout == nullptr) return;
+  for (const auto& entry : layout->GetDelayLoadTable()) {
+    int id = entry.first;
+    auto users = delayedUsers_.find(id);
+    if (users != delayedUsers_.end() && --users->second > 0) continue;  // still shown elsewhere
+    if (users != delayedUsers_.end()) delayedUsers_.erase(users);
+    UnloadImage(id);
+  }
+}
+
+int ResourceManager::DelayedImageUsers(int id) const {
+  auto found = delayedUsers_.find(id);
+  return found == delayedUsers_.end() ? 0 : found->second;
+}
+
+bool ResourceManager::LoadSound(const char* path, bool loop, const char* idName) {
+  int id = IdRegistry::Lookup(idName);
+  if (id == -1 || soundManager_ == nullptr) return false;
+  return soundManager_->LoadSample(id, path, loop);
+}
+
+bool ResourceManager::LoadMusic(const char* path, bool loop, const char* idName) {
+  int id = IdRegistry::Lookup(idName);
+  std::string relative;
+  if (id == -1 || soundManager_ == nullptr || !MakeRelativeDataPath(path, &relative)) {
+    return false;
+  }
+  return soundManager_->LoadMusic(id, NativeDataPath(relative).c_str(), loop);
+}
 
 bool ResourceManager::OpenArchive(const char* path) {
   directory_.clear();
@@ -19,10 +142,9 @@ bool ResourceManager::OpenArchive(const char* path) {
   if (file == nullptr) return false;
   uint8_t header[4];
   if (std::fread(header, 1, 4, file.get()) != 4) return false;
-  uint32_t directoryOffset = static_cast<uint32_t>(header[0]) |
-                             static_cast<uint32_t>(header[1]) << 8 |
-                             static_cast<uint32_t>(header[2]) << 16 |
-                             static_cast<uint32_t>(header[3]) << 24;
+  uint32_t directoryOffset =
+      static_cast<uint32_t>(header[0]) | static_cast<uint32_t>(header[1]) << 8 |
+      static_cast<uint32_t>(header[2]) << 16 | static_cast<uint32_t>(header[3]) << 24;
   if (std::fseek(file.get(), 0, SEEK_END) != 0) return false;
   long fileSize = std::ftell(file.get());
   // The directory must start after the offset word and within the file.

@@ -34,7 +34,9 @@ XmlNode& XmlNode::operator=(const XmlNode& other) {
   return *this;
 }
 
-XmlNode::~XmlNode() { Release(); }
+XmlNode::~XmlNode() {
+  Release();
+}
 
 void XmlNode::Release() {
   XmlNodeData* data = data_;
@@ -60,7 +62,9 @@ void XmlNode::Release() {
   delete data;
 }
 
-XmlNode XmlNode::CreateTop() { return XmlNode(new XmlNodeData()); }
+XmlNode XmlNode::CreateTop() {
+  return XmlNode(new XmlNodeData());
+}
 
 const char* XmlNode::GetName() const {
   if (data_ == nullptr || !data_->name) return nullptr;
@@ -87,7 +91,9 @@ XmlNode XmlNode::GetChild(int index) const {
   return data_->children[static_cast<size_t>(index)];
 }
 
-bool XmlNode::IsDeclaration() const { return data_ != nullptr && data_->isDeclaration; }
+bool XmlNode::IsDeclaration() const {
+  return data_ != nullptr && data_->isDeclaration;
+}
 
 int XmlNode::ElementCount() const {
   if (data_ == nullptr) return 0;
@@ -128,7 +134,9 @@ XmlNode XmlNode::GetParent() const {
   return XmlNode(data_->parent);
 }
 
-int XmlNode::RefCount() const { return data_ == nullptr ? 0 : data_->refs; }
+int XmlNode::RefCount() const {
+  return data_ == nullptr ? 0 : data_->refs;
+}
 
 XmlNode XmlNode::AddChild(const char* name, bool isDeclaration) {
   if (name == nullptr) return XmlNode();

@@ -45,7 +45,9 @@ constexpr Entity kEntities[] = {
     {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''},
 };
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 bool StartsWithNoCase(const char* text, size_t available, const char* prefix) {
   size_t length = std::strlen(prefix);
@@ -311,8 +313,7 @@ bool Parser::ParseElement(XmlNode& node, bool isTop, int depth) {
           }
         }
         if (found == std::string::npos) return Fail(kXmlUnclosedSection);
-        node.AddClearSection(std::string(text_ + index_, found - index_), kind.opener,
-                             kind.closer);
+        node.AddClearSection(std::string(text_ + index_, found - index_), kind.opener, kind.closer);
         index_ = found + closerLength;
         break;
       }

@@ -75,9 +75,8 @@ TEST_F(ArchiveTest, ArchiveEntryBeatsLooseFileAndLooseFillsTheRest) {
 TEST_F(ArchiveTest, TextEntriesUnscrambleByTheCaseSensitiveExtension) {
   const std::string text = "<Layer><Image Src=\"a.png\"/></Layer>";
   const std::string png = "\x89PNG\r\n\x1a\n.xml inside";
-  ASSERT_TRUE(Pack({{"Data\\a.xml", Bytes(text)},
-                    {"Data\\b.txt", Bytes("plain")},
-                    {"Img\\a.png", Bytes(png)}}));
+  ASSERT_TRUE(Pack(
+      {{"Data\\a.xml", Bytes(text)}, {"Data\\b.txt", Bytes("plain")}, {"Img\\a.png", Bytes(png)}}));
   EXPECT_EQ(Read(manager_, Path("Data\\a.xml")).bytes, text);
   EXPECT_EQ(Read(manager_, Path("Data\\b.txt")).bytes, "plain");
   EXPECT_EQ(Read(manager_, Path("Img\\a.png")).bytes, png);
@@ -128,8 +127,8 @@ TEST_F(ArchiveTest, PackedFolderReadsBackByteForByte) {
   source.Write("Img/Door.jpg", std::string("\xff\xd8\x00\x01\xa7\xb6", 6));
   source.Write("Fonts/big.txt", "H:10\nS:4\n");
   std::string error;
-  ASSERT_TRUE(PackFolder(source.Path().string(), (folder_.Path() / "Resources.qwr").string(),
-                         &error))
+  ASSERT_TRUE(
+      PackFolder(source.Path().string(), (folder_.Path() / "Resources.qwr").string(), &error))
       << error;
   SetDataRoot(folder_.Root().c_str());
   ASSERT_TRUE(OpenArchive());
@@ -207,20 +206,31 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"offset_below_four", RawArchive(2, 0, {{"\\A", 4}}), false, {}},
         MalformedCase{"offset_past_end", RawArchive(4000, 4, {{"\\A", 4}}), false, {}},
         MalformedCase{"two_good_records",
-                      RawArchive(10, 6, {{"\\A", 4}, {"\\B", 6}}), true,
+                      RawArchive(10, 6, {{"\\A", 4}, {"\\B", 6}}),
+                      true,
                       {{"\\A", "ab"}, {"\\B", "cdef"}}},
         // B's offset lies before A's: A would get a wrapped size and is dropped.
-        MalformedCase{"descending_offsets", RawArchive(10, 6, {{"\\A", 8}, {"\\B", 6}}), true,
+        MalformedCase{"descending_offsets",
+                      RawArchive(10, 6, {{"\\A", 8}, {"\\B", 6}}),
+                      true,
                       {{"\\B", "cdef"}}},
-        MalformedCase{"data_past_directory", RawArchive(10, 6, {{"\\A", 4}, {"\\B", 12}}), true,
-                      {}},
-        MalformedCase{"data_in_offset_word", RawArchive(10, 6, {{"\\A", 1}, {"\\B", 6}}), true,
+        MalformedCase{
+            "data_past_directory", RawArchive(10, 6, {{"\\A", 4}, {"\\B", 12}}), true, {}},
+        MalformedCase{"data_in_offset_word",
+                      RawArchive(10, 6, {{"\\A", 1}, {"\\B", 6}}),
+                      true,
                       {{"\\B", "cdef"}}},
-        MalformedCase{"last_record_cut", RawArchive(10, 6, {{"\\A", 4}, {"\\B", 6}}, 2), true,
+        MalformedCase{"last_record_cut",
+                      RawArchive(10, 6, {{"\\A", 4}, {"\\B", 6}}, 2),
+                      true,
                       {{"\\A", "abcdef"}}},
-        MalformedCase{"name_too_long", RawArchive(10, 6, {{kLongName, 4}, {"\\B", 6}}), true,
+        MalformedCase{"name_too_long",
+                      RawArchive(10, 6, {{kLongName, 4}, {"\\B", 6}}),
+                      true,
                       {{"\\B", "cdef"}}},
-        MalformedCase{"empty_name_skipped", RawArchive(10, 6, {{"", 4}, {"\\b", 6}}), true,
+        MalformedCase{"empty_name_skipped",
+                      RawArchive(10, 6, {{"", 4}, {"\\b", 6}}),
+                      true,
                       {{"\\B", "cdef"}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -228,8 +238,8 @@ TEST(ArchiveFormat, ScrambledTextPathIsAnExactSearch) {
   struct Case {
     const char* path;
     bool scrambled;
-  } cases[] = {{"Data\\a.xml", true},  {"Data\\a.XML", false}, {"a.txt", true},
-               {"x.inc.png", true},    {"Img\\a.png", false},  {"", false}};
+  } cases[] = {{"Data\\a.xml", true}, {"Data\\a.XML", false}, {"a.txt", true},
+               {"x.inc.png", true},   {"Img\\a.png", false},  {"", false}};
   for (const Case& c : cases) EXPECT_EQ(IsScrambledTextPath(c.path), c.scrambled) << c.path;
   EXPECT_FALSE(IsScrambledTextPath(nullptr));
 }

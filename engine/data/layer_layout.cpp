@@ -1,0 +1,842 @@
+// Loading a layout: one walk over the element tree that loads the resources it names and keeps
+// a record for everything else.
+#include "engine/data/layer_layout.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/data/archive_format.h"
+#include "engine/data/data_path.h"
+#include "engine/data/id_registry.h"
+#include "engine/data/resource_manager.h"
+#include "engine/data/xml_parser.h"
+
+namespace {
+
+bool Is(const char* name, const char* wanted) {
+  return XmlNamesEqual(name, wanted);
+}
+
+template <typename T>
+T* As(LayoutItem* item, int type) {
+  return item != nullptr && item->type == type ? static_cast<T*>(item) : nullptr;
+}
+
+int ClampInt(int value, int low, int high) {
+  return std::min(std::max(value, low), high);
+}
+
+int LookupId(const XmlNode& node, const char* attribute) {
+  return IdRegistry::Lookup(node.GetAttribute(attribute));
+}
+
+// An image id for a path when no resource manager is at hand: the name's id or a fresh one.
+int IdWithoutManager(const char* idName) {
+  int id = IdRegistry::Lookup(idName);
+  return id != -1 ? id : IdRegistry::NextAutomaticId();
+}
+
+// The particle system keeps these times in 16 bits.
+constexpr int kMaxShortTime = 32767;
+
+}  // namespace
+
+LayoutItem::~LayoutItem() = default;
+
+void GroupLayoutItem::Save() {
+  savedVisible = visible;
+  savedTransform.Assign(transform);
+  savedAlpha = alpha;
+}
+
+void GroupLayoutItem::Restore() {
+  visible = savedVisible;
+  transform.Assign(savedTransform);
+  alpha = savedAlpha;
+}
+
+void VisualLayoutItem::BuildTransform(int mode) {
+  transform.SetIdentity();
+  bool unscaled = xScale == 1.0f && yScale == 1.0f;
+  if (!unscaled || rotation != 0.0f) {
+    float halfWidth = static_cast<float>(width / 2);
+    float halfHeight = static_cast<float>(height / 2);
+    if (mode == 1) transform.Translate(-halfWidth, -halfHeight);
+    if (mode == 2) transform.Translate(halfWidth, halfHeight);
+    if (!unscaled) transform.Scale(xScale, yScale);
+    if (rotation != 0.0f) transform.Rotate(rotation);
+    if (mode == 1) transform.Translate(halfWidth, halfHeight);
+    if (mode == 2) transform.Translate(-halfWidth, -halfHeight);
+  }
+  transform.Translate(static_cast<float>(x), static_cast<float>(y));
+}
+
+int ParseAlign(const char* text) {
+  static const char* const kNames[] = {
+      "ALIGN_CENTER",   "ALIGN_LEFT",      "ALIGN_RIGHT",       "ALIGN_TOP",         "ALIGN_BOTTOM",
+      "ALIGN_LEFT_TOP", "ALIGN_RIGHT_TOP", "ALIGN_LEFT_BOTTOM", "ALIGN_RIGHT_BOTTOM"};
+  for (int i = 0; i < static_cast<int>(std::size(kNames)); ++i) {
+    if (Is(text, kNames[i])) return i;
+  }
+  return 1;
+}
+
+bool ParseImageDirection(const char* text, int* out) {
+  if (Is(text, "HORIZONTAL"))
+    *out = 0;
+  else if (Is(text, "VERTICAL"))
+    *out = 1;
+  else
+    return false;
+  return true;
+}
+
+int ParseDelayLoad(const char* text) {
+  if (Is(text, "auto")) return LayerLayout::kDelayAuto;
+  if (Is(text, "manual")) return LayerLayout::kDelayManual;
+  return LayerLayout::kLoadNow;
+}
+
+bool ParseMoveDirection(const char* text, int* out) {
+  if (Is(text, "ANIMATION_MOVE_RANDOM"))
+    *out = -1;
+  else if (Is(text, "ANIMATION_MOVE_FORWARD"))
+    *out = 0;
+  else if (Is(text, "ANIMATION_MOVE_BACKWARD"))
+    *out = 1;
+  else
+    return false;
+  return true;
+}
+
+int ParseLimitAction(const char* text, bool flip) {
+  int action = 1;
+  if (Is(text, "ANIMATION_LIMIT_REPEAT"))
+    action = 0;
+  else if (Is(text, "ANIMATION_LIMIT_REVERSE"))
+    action = 1;
+  else if (Is(text, "ANIMATION_LIMIT_STOP"))
+    action = 4;
+  return flip ? action + 2 : action;
+}
+
+LayerLayout::LayerLayout() : XmlDocument("Layer") {}
+
+LayerLayout::~LayerLayout() = default;
+
+bool LayerLayout::Load(const XmlNode& root) {
+  return LoadElement(root, nullptr);
+}
+
+bool LayerLayout::LoadElement(const XmlNode& node, LayoutItem* parent) {
+  const char* name = node.GetName();
+  LayoutItem* newParent = nullptr;
+  std::unique_ptr<LayoutItem> temporary;  // an array or sheet wrapper, dropped after children
+  auto* effect = As<AnimationEffectLayoutItem>(parent, kAnimationEffectItem);
+  auto* emitter = As<ParticleEmitterLayoutItem>(parent, kParticleEmitterItem);
+
+  if (name == nullptr) {
+    // The nameless top node of an included file with several elements: only its children.
+  } else if (Is(name, "Layer")) {
+    LoadLayer(node);
+  } else if (Is(name, "Include")) {
+    if (!LoadInclude(node, parent)) return false;
+  } else if (Is(name, "Group")) {
+    newParent = LoadGroup(node, parent);
+  } else if (Is(name, "Constant")) {
+    temporary = LoadConstant(node);
+  } else if (Is(name, "Item")) {
+    LoadArrayItem(node, parent);
+  } else if (Is(name, "String")) {
+    LoadString(node);
+  } else if (Is(name, "StringArray")) {
+    temporary = LoadStringArray(node);
+  } else if (Is(name, "StringItem")) {
+    LoadStringItem(node, parent);
+  } else if (Is(name, "Image")) {
+    LoadImage(node, parent);
+  } else if (Is(name, "PackedImage")) {
+    temporary = LoadPackedImage(node);
+  } else if (Is(name, "ImageItem")) {
+    LoadImagePiece(node, parent);
+  } else if (Is(name, "AnimationSimple")) {
+    LoadAnimation(node, 1);
+  } else if (Is(name, "AnimationReverse")) {
+    LoadAnimation(node, 2);
+  } else if (Is(name, "AnimationOscillate")) {
+    LoadAnimation(node, 3);
+  } else if (Is(name, "AnimationEffect")) {
+    newParent = LoadAnimationEffect(node);
+  } else if (effect != nullptr) {
+    // Inside an effect every later name is the effect's content, so a Text there is ignored.
+    LoadAnimationEffectContent(node, effect);
+  } else if (Is(name, "Sound")) {
+    LoadSound(node, false);
+  } else if (Is(name, "Music")) {
+    LoadSound(node, true);
+  } else if (Is(name, "Font")) {
+    LoadFont(node);
+  } else if (Is(name, "Text")) {
+    LoadText(node, parent);
+  } else if (Is(name, "Button")) {
+    newParent = LoadButton(node);
+  } else if (Is(name, "PopupHelp")) {
+    LoadPopupHelp(node, parent);
+  } else if (Is(name, "CheckBox")) {
+    LoadCheckBox(node);
+  } else if (Is(name, "RadioButtonGroup")) {
+    newParent = LoadRadioButtonGroup(node);
+  } else if (Is(name, "RadioButton")) {
+    LoadRadioButton(node, parent);
+  } else if (Is(name, "Slider")) {
+    LoadSlider(node);
+  } else if (Is(name, "ListBox")) {
+    LoadListBox(node);
+  } else if (Is(name, "TextEntry")) {
+    LoadTextEntry(node);
+  } else if (Is(name, "ParticleEngine")) {
+    newParent = LoadParticleEngine(node);
+  } else if (Is(name, "ParticleEmitter")) {
+    newParent = LoadParticleEmitter(node, parent);
+  } else if (emitter != nullptr) {
+    LoadEmitterChild(node, emitter);
+  }
+  // Any other name is ignored, but what it holds is still read.
+
+  if (temporary != nullptr) newParent = temporary.get();
+  LayoutItem* childParent = newParent != nullptr ? newParent : parent;
+  for (int i = 0; i < node.ChildCount(); ++i) LoadElement(node.GetChild(i), childParent);
+  return true;
+}
+
+String LayerLayout::ResolveSrc(const XmlNode& node, const char* attribute, const char* base) const {
+  String path;
+  ResolvePath(this, &path, node.GetAttribute(attribute), base);
+  return path;
+}
+
+Font* LayerLayout::FindFont(const XmlNode& node) const {
+  ResourceManager* manager = ResourceManager::Current();
+  return manager != nullptr ? manager->GetFont(node.GetAttribute("FontID")) : nullptr;
+}
+
+LayoutItem* LayerLayout::LoadLayer(const XmlNode& node) {
+  ReadIntAttribute(&x_, node, "x");
+  ReadIntAttribute(&y_, node, "y");
+  ReadBoolAttribute(&paintFirst_, node, "PaintFirst");
+  const char* path = node.GetAttribute("Path");
+  if (path != nullptr) {
+    if (path[0] == '\\' || path[0] == '/') ++path;
+    if (path[0] != '\0') {
+      folder_ += path;
+      char last = folder_[folder_.GetLength() - 1];
+      if (last != '\\' && last != '/') folder_ += '\\';
+    }
+  }
+  return nullptr;
+}
+
+bool LayerLayout::LoadInclude(const XmlNode& node, LayoutItem* parent) {
+  ResourceManager* manager = ResourceManager::Current();
+  if (manager == nullptr) return false;
+  String path = ResolveSrc(node, "Src", nullptr);
+  std::string relative;
+  if (!MakeRelativeDataPath(path.CStr(), &relative) || relative.empty()) return false;
+  std::string key = ArchiveKey(relative);
+  // A file that includes itself through any chain, or includes nested too deep, fails.
+  if (static_cast<int>(includeStack_.size()) >= kMaxIncludeDepth ||
+      std::find(includeStack_.begin(), includeStack_.end(), key) != includeStack_.end()) {
+    return false;
+  }
+  unsigned size = 0;
+  std::unique_ptr<uint8_t[]> data(manager->ReadFile(path.CStr(), &size));
+  if (data == nullptr) return false;
+  XmlParseResult result;
+  XmlNode parsed = ParseXml(reinterpret_cast<const char*>(data.get()), size, &result);
+  if (result.errorCode != kXmlOk) return false;
+  includeStack_.push_back(key);
+  LoadElement(parsed, parent);
+  includeStack_.pop_back();
+  return true;
+}
+
+LayoutItem* LayerLayout::LoadGroup(const XmlNode& node, LayoutItem* parent) {
+  auto group = std::make_unique<GroupLayoutItem>();
+  group->id = LookupId(node, "ID");
+  int x = 0, y = 0, xPivot = 0, yPivot = 0, alpha = 255;
+  float xScale = 1.0f, yScale = 1.0f, rotate = 0.0f;
+  ReadIntAttribute(&x, node, "x");
+  ReadIntAttribute(&y, node, "y");
+  ReadIntAttribute(&xPivot, node, "xPivot");
+  ReadIntAttribute(&yPivot, node, "yPivot");
+  ReadFloatAttribute(&xScale, node, "xScale");
+  ReadFloatAttribute(&yScale, node, "yScale");
+  ReadFloatAttribute(&rotate, node, "Rotate");
+  ReadIntAttribute(&alpha, node, "Alpha");
+  ReadBoolAttribute(&group->visible, node, "Visible");
+  group->SetAlpha(alpha);
+  if (xScale != 1.0f || yScale != 1.0f || rotate != 0.0f) {
+    group->transform.Translate(static_cast<float>(-xPivot), static_cast<float>(-yPivot));
+    if (xScale != 1.0f || yScale != 1.0f) group->transform.Scale(xScale, yScale);
+    if (rotate != 0.0f) group->transform.Rotate(rotate);
+    group->transform.Translate(static_cast<float>(xPivot), static_cast<float>(yPivot));
+  }
+  group->transform.Translate(static_cast<float>(x), static_cast<float>(y));
+  group->path = ResolveSrc(node, "Path", nullptr);
+  if (group->path.IsEmpty() || (group->path[group->path.GetLength() - 1] != '\\' &&
+                                group->path[group->path.GetLength() - 1] != '/')) {
+    group->path += '\\';
+  }
+  group->Save();
+  groups_.push_back(std::move(group));
+  return groups_.back().get();
+}
+
+void LayerLayout::SetValue(int id, LayoutValue* value) {
+  values_[id].reset(value);
+}
+
+std::unique_ptr<LayoutItem> LayerLayout::LoadConstant(const XmlNode& node) {
+  int id = LookupId(node, "ID");
+  if (id == -1) return nullptr;
+  const char* type = node.GetAttribute("Type");
+  LayoutValue* value = nullptr;
+  if (Is(type, "INT")) {
+    int number = 0;
+    ReadIntAttribute(&number, node, "Value");
+    SetValue(id, LayoutValue::MakeInt(number));
+    return nullptr;
+  }
+  if (Is(type, "RECT")) {
+    Rect rect;
+    ReadIntAttribute(&rect.left, node, "Left");
+    ReadIntAttribute(&rect.top, node, "Top");
+    ReadIntAttribute(&rect.right, node, "Right");
+    ReadIntAttribute(&rect.bottom, node, "Bottom");
+    SetValue(id, LayoutValue::MakeRect(rect));
+    return nullptr;
+  }
+  if (Is(type, "POINT")) {
+    IntPoint point;
+    ReadIntAttribute(&point.x, node, "x");
+    ReadIntAttribute(&point.y, node, "y");
+    SetValue(id, LayoutValue::MakePoint(point));
+    return nullptr;
+  }
+  if (Is(type, "INT_ARRAY"))
+    value = new IntArrayValue();
+  else if (Is(type, "RECT_ARRAY"))
+    value = new RectArrayValue();
+  else if (Is(type, "POINT_ARRAY"))
+    value = new PointArrayValue();
+  if (value == nullptr) return nullptr;
+  SetValue(id, value);
+  auto wrapper = std::make_unique<ArrayLayoutItem>();
+  wrapper->id = id;
+  wrapper->value = value;
+  return wrapper;
+}
+
+void LayerLayout::LoadArrayItem(const XmlNode& node, LayoutItem* parent) {
+  auto* wrapper = As<ArrayLayoutItem>(parent, kArrayItem);
+  if (wrapper == nullptr) return;
+  // A nested element may have replaced the value under the same id meanwhile.
+  auto found = values_.find(wrapper->id);
+  if (found == values_.end() || found->second.get() != wrapper->value) return;
+  switch (wrapper->value->GetTag()) {
+    case LayoutValue::kIntArray: {
+      int number = 0;
+      ReadIntAttribute(&number, node, "Value");
+      static_cast<IntArrayValue*>(wrapper->value)->items.push_back(number);
+      break;
+    }
+    case LayoutValue::kRectArray: {
+      Rect rect;
+      ReadIntAttribute(&rect.left, node, "Left");
+      ReadIntAttribute(&rect.top, node, "Top");
+      ReadIntAttribute(&rect.right, node, "Right");
+      ReadIntAttribute(&rect.bottom, node, "Bottom");
+      static_cast<RectArrayValue*>(wrapper->value)->items.push_back(rect);
+      break;
+    }
+    case LayoutValue::kPointArray: {
+      IntPoint point;
+      ReadIntAttribute(&point.x, node, "x");
+      ReadIntAttribute(&point.y, node, "y");
+      static_cast<PointArrayValue*>(wrapper->value)->items.push_back(point);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void LayerLayout::LoadString(const XmlNode& node) {
+  int id = LookupId(node, "ID");
+  if (id != -1) SetValue(id, LayoutValue::MakeString(node.GetAttribute("Display")));
+}
+
+std::unique_ptr<LayoutItem> LayerLayout::LoadStringArray(const XmlNode& node) {
+  int id = LookupId(node, "ID");
+  if (id == -1) return nullptr;
+  auto* value = new StringArrayValue();
+  SetValue(id, value);
+  auto wrapper = std::make_unique<ArrayLayoutItem>();
+  wrapper->id = id;
+  wrapper->value = value;
+  return wrapper;
+}
+
+void LayerLayout::LoadStringItem(const XmlNode& node, LayoutItem* parent) {
+  auto* wrapper = As<ArrayLayoutItem>(parent, kArrayItem);
+  if (wrapper == nullptr || wrapper->value->GetTag() != LayoutValue::kStringArray) return;
+  auto found = values_.find(wrapper->id);
+  if (found == values_.end() || found->second.get() != wrapper->value) return;
+  static_cast<StringArrayValue*>(wrapper->value)
+      ->items.push_back(String(node.GetAttribute("Display")));
+}
+
+int LayerLayout::LoadImageAttributes(const XmlNode& node, GroupLayoutItem* group, bool idNamesImage,
+                                     int delayLoad) {
+  const char* src = node.GetAttribute("Src");
+  const char* idName = idNamesImage ? node.GetAttribute("ID") : nullptr;
+  int id;
+  if (src != nullptr) {
+    String path = ResolveSrc(node, "Src", group != nullptr ? group->path.CStr() : nullptr);
+    int colourKey = ReadColorAttribute(node.GetAttribute("TransparentColor"));
+    bool loadAlpha = IsAttributeTrue(node, "LoadAlpha");
+    ResourceManager* manager = ResourceManager::Current();
+    id = manager != nullptr
+             ? manager->LoadImage(path.CStr(), idName, loadAlpha, colourKey, delayLoad != 0)
+             : IdWithoutManager(idName);
+  } else {
+    // Without a file the name refers to an image registered by other means.
+    id = IdRegistry::Lookup(idName);
+  }
+  if (id != -1 && delayLoad != kLoadNow) delayLoad_[id] = delayLoad;
+  return id;
+}
+
+int LayerLayout::LoadExtraImage(const XmlNode& node, const char* prefix) {
+  std::string name(prefix);
+  const char* src = node.GetAttribute((name + "Src").c_str());
+  if (src == nullptr) return -1;
+  String path = ResolveSrc(node, (name + "Src").c_str(), nullptr);
+  int colourKey = ReadColorAttribute(node.GetAttribute((name + "TransparentColor").c_str()));
+  bool loadAlpha = IsAttributeTrue(node, (name + "LoadAlpha").c_str());
+  ResourceManager* manager = ResourceManager::Current();
+  return manager != nullptr ? manager->LoadImage(path.CStr(), nullptr, loadAlpha, colourKey, false)
+                            : IdWithoutManager(nullptr);
+}
+
+bool LayerLayout::ReadVisualAttributes(VisualLayoutItem* record, const XmlNode& node, bool readId,
+                                       LayoutItem* parent) {
+  bool hasX = ReadIntAttribute(&record->x, node, "x");
+  bool hasY = ReadIntAttribute(&record->y, node, "y");
+  ReadFloatAttribute(&record->xScale, node, "xScale");
+  ReadFloatAttribute(&record->yScale, node, "yScale");
+  ReadFloatAttribute(&record->rotation, node, "Rotate");
+  if (ReadIntAttribute(&record->alpha, node, "Alpha")) {
+    record->alpha = ClampInt(record->alpha, 0, 255);
+  }
+  bool complete = hasX && hasY;
+  record->visible = complete;
+  ReadBoolAttribute(&record->visible, node, "Visible");
+  if (readId) record->id = LookupId(node, "ID");
+  record->group = As<GroupLayoutItem>(parent, kGroupItem);
+  return complete;
+}
+
+void LayerLayout::LoadImage(const XmlNode& node, LayoutItem* parent) {
+  auto* group = As<GroupLayoutItem>(parent, kGroupItem);
+  int delay = ParseDelayLoad(node.GetAttribute("DelayLoad"));
+  int imageId = LoadImageAttributes(node, group, true, delay);
+  if (imageId == -1) return;
+  auto item = std::make_unique<ImageLayoutItem>();
+  item->id = imageId;
+  if (!ReadVisualAttributes(item.get(), node, false, parent)) return;
+  paint_.push_back(std::move(item));
+}
+
+std::unique_ptr<LayoutItem> LayerLayout::LoadPackedImage(const XmlNode& node) {
+  int delay = ParseDelayLoad(node.GetAttribute("DelayLoad"));
+  int imageId = LoadImageAttributes(node, nullptr, true, delay);
+  if (imageId == -1) return nullptr;
+  auto sheet = std::make_unique<PackedImageLayoutItem>();
+  sheet->id = imageId;
+  return sheet;
+}
+
+void LayerLayout::LoadImagePiece(const XmlNode& node, LayoutItem* parent) {
+  auto* sheet = As<PackedImageLayoutItem>(parent, kPackedImageItem);
+  int id = LookupId(node, "ID");
+  if (sheet == nullptr || id == -1) return;
+  PackedImageRect piece;
+  piece.imageId = sheet->id;
+  ReadIntAttribute(&piece.rect.left, node, "Left");
+  ReadIntAttribute(&piece.rect.top, node, "Top");
+  ReadIntAttribute(&piece.rect.right, node, "Right");
+  ReadIntAttribute(&piece.rect.bottom, node, "Bottom");
+  imageRects_[id] = piece;
+}
+
+void LayerLayout::LoadAnimation(const XmlNode& node, int mode) {
+  int imageId = LoadImageAttributes(node, nullptr, true, kLoadNow);
+  if (imageId == -1) return;
+  auto a = std::make_unique<AnimationLayoutItem>();
+  a->id = imageId;
+  a->mode = mode;
+  ReadIntAttribute(&a->x, node, "x");
+  ReadIntAttribute(&a->y, node, "y");
+  struct IntField {
+    const char* name;
+    int* field;
+  } ints[] = {
+      {"TileCount", &a->tileCount},
+      {"TileColumns", &a->tileColumns},
+      {"TimingPerFrameMS", &a->timingPerFrameMs},
+      {"StartTile", &a->startTile},
+      {"Loops", &a->loops},
+      {"DelayMS", &a->delayMs},
+      {"MidDelayMS", &a->midDelayMs},
+      {"RandomStartDelayMS", &a->randomStartDelayMs},
+      {"RandomEndDelayMS", &a->randomEndDelayMs},
+      {"RandomStartLoops", &a->randomStartLoops},
+      {"RandomEndLoops", &a->randomEndLoops},
+      {"CenterTile", &a->centerTile},
+      {"LeftStartOffset", &a->leftStartOffset},
+      {"RightStartOffset", &a->rightStartOffset},
+      {"OscillateChangeDelayMS", &a->oscillateChangeDelayMs},
+      {"ClipLeft", &a->clipLeft},
+      {"ClipTop", &a->clipTop},
+      {"ClipRight", &a->clipRight},
+      {"ClipBottom", &a->clipBottom},
+      {"MoveLeft", &a->moveLeft},
+      {"MoveTop", &a->moveTop},
+      {"MoveRight", &a->moveRight},
+      {"MoveBottom", &a->moveBottom},
+      {"TimingPerMoveMS", &a->timingPerMoveMs},
+  };
+  for (const IntField& f : ints) ReadIntAttribute(f.field, node, f.name);
+  ReadFloatAttribute(&a->xPerFrame, node, "xPerFrame");
+  ReadFloatAttribute(&a->yPerFrame, node, "yPerFrame");
+  ParseMoveDirection(node.GetAttribute("xMoveDirection"), &a->xMoveDirection);
+  ParseMoveDirection(node.GetAttribute("yMoveDirection"), &a->yMoveDirection);
+  a->xLimitAction =
+      ParseLimitAction(node.GetAttribute("xLimitAction"), IsAttributeTrue(node, "xLimitFlip"));
+  a->yLimitAction =
+      ParseLimitAction(node.GetAttribute("yLimitAction"), IsAttributeTrue(node, "yLimitFlip"));
+  ReadBoolAttribute(&a->movePopup, node, "MovePopup");
+  // Frame counts and periods divide later: a zero from a file must not reach them.
+  a->tileCount = std::max(a->tileCount, 1);
+  if (a->tileColumns == 0) a->tileColumns = -1;
+  a->timingPerFrameMs = std::max(a->timingPerFrameMs, 1);
+  a->timingPerMoveMs = std::max(a->timingPerMoveMs, 1);
+  a->startTile = ClampInt(a->startTile, 0, a->tileCount - 1);
+  a->centerTile = ClampInt(a->centerTile, 0, a->tileCount - 1);
+  widgets_.push_back(std::move(a));
+}
+
+LayoutItem* LayerLayout::LoadAnimationEffect(const XmlNode& node) {
+  int id = LookupId(node, "ID");
+  if (id == -1) return nullptr;
+  auto effect = std::make_unique<AnimationEffectLayoutItem>();
+  effect->id = id;
+  ReadIntAttribute(&effect->x, node, "x");
+  ReadIntAttribute(&effect->y, node, "y");
+  ReadIntAttribute(&effect->startDelayMs, node, "StartDelayMS");
+  effect->align = ParseAlign(node.GetAttribute("Align"));
+  ReadBoolAttribute(&effect->alignLocked, node, "AlignLocked");
+  widgets_.push_back(std::move(effect));
+  return widgets_.back().get();
+}
+
+void LayerLayout::LoadAnimationEffectContent(const XmlNode& node,
+                                             AnimationEffectLayoutItem* effect) {
+  const char* name = node.GetName();
+  if (Is(name, "ImageEffect")) {
+    effect->contentKind = AnimationEffectLayoutItem::kImageContent;
+    effect->imageId = LoadImageAttributes(node, nullptr, true, kLoadNow);
+  } else if (Is(name, "TextEffect")) {
+    effect->contentKind = AnimationEffectLayoutItem::kTextContent;
+    effect->font = FindFont(node);
+    ReadIntAttribute(&effect->lineHeight, node, "LineHeight");
+    effect->display = node.GetAttribute("Display");
+  } else if (Is(name, "NumberTextEffect")) {
+    effect->contentKind = AnimationEffectLayoutItem::kNumberContent;
+    effect->font = FindFont(node);
+    ReadIntAttribute(&effect->number, node, "Display");
+  }
+  // SequenceItem and any other name change nothing.
+}
+
+void LayerLayout::LoadSound(const XmlNode& node, bool music) {
+  ResourceManager* manager = ResourceManager::Current();
+  if (manager == nullptr) return;
+  String path = ResolveSrc(node, "Src", nullptr);
+  bool loop = IsAttributeTrue(node, "Loop");
+  const char* id = node.GetAttribute("ID");
+  if (music) {
+    manager->LoadMusic(path.CStr(), loop, id);
+  } else {
+    manager->LoadSound(path.CStr(), loop, id);
+  }
+}
+
+void LayerLayout::LoadFont(const XmlNode& node) {
+  ResourceManager* manager = ResourceManager::Current();
+  if (manager == nullptr) return;
+  String image = ResolveSrc(node, "SrcImage", nullptr);
+  String data = ResolveSrc(node, "SrcData", nullptr);
+  manager->LoadFont(image.CStr(), data.CStr(), IsAttributeTrue(node, "LoadAlpha"),
+                    ReadColorAttribute(node.GetAttribute("TransparentColor")),
+                    node.GetAttribute("ID"));
+}
+
+void LayerLayout::LoadText(const XmlNode& node, LayoutItem* parent) {
+  Font* font = FindFont(node);
+  if (font == nullptr) return;
+  auto text = std::make_unique<TextLayoutItem>();
+  text->font = font;
+  text->fontId = LookupId(node, "FontID");
+  text->display = node.GetAttribute("Display");
+  text->align = ParseAlign(node.GetAttribute("Align"));
+  ReadIntAttribute(&text->lineHeight, node, "LineHeight");
+  ReadIntAttribute(&text->maxWidth, node, "MaxWidth");
+  ReadIntAttribute(&text->maxHeight, node, "MaxHeight");
+  ReadVisualAttributes(text.get(), node, true, parent);
+  paint_.push_back(std::move(text));
+}
+
+bool LayerLayout::ReadButtonAttributes(ControlLayoutItem* record, const XmlNode& node) {
+  if (node.GetAttribute("Src") == nullptr) return false;
+  record->id = LoadImageAttributes(node, nullptr, false, kLoadNow);
+  if (record->id == -1) return false;
+  ReadIntAttribute(&record->x, node, "x");
+  ReadIntAttribute(&record->y, node, "y");
+  record->controlId = LookupId(node, "ID");
+  ReadIntAttribute(&record->states, node, "States");
+  record->states = std::max(record->states, 1);  // the strip is divided by it
+  record->display = node.GetAttribute("Display");
+  record->font = FindFont(node);
+  ReadIntAttribute(&record->xTextPos, node, "xTextPos");
+  ReadIntAttribute(&record->yTextPos, node, "yTextPos");
+  ReadIntAttribute(&record->disabledAlpha, node, "DisabledAlpha");
+  ParseImageDirection(node.GetAttribute("ImageDirection"), &record->imageDirection);
+  ReadIntAttribute(&record->hitArea, node, "HitArea");
+  return true;
+}
+
+LayoutItem* LayerLayout::LoadButton(const XmlNode& node) {
+  auto button = std::make_unique<ButtonLayoutItem>();
+  if (!ReadButtonAttributes(button.get(), node)) return nullptr;
+  ReadIntAttribute(&button->xTextOffset, node, "xTextOffset");
+  ReadIntAttribute(&button->yTextOffset, node, "yTextOffset");
+  ReadIntAttribute(&button->lineHeight, node, "LineHeight");
+  ReadFloatAttribute(&button->textRotationDeg, node, "TextRotationDeg");
+  widgets_.push_back(std::move(button));
+  return widgets_.back().get();
+}
+
+void LayerLayout::LoadPopupHelp(const XmlNode& node, LayoutItem* parent) {
+  auto* button = As<ButtonLayoutItem>(parent, kButtonItem);
+  if (button == nullptr) return;
+  int imageId = LoadImageAttributes(node, nullptr, false, kLoadNow);
+  if (imageId == -1) return;
+  ButtonTooltip& tip = button->tooltip;
+  tip.imageId = imageId;
+  ReadIntAttribute(&tip.x, node, "x");
+  ReadIntAttribute(&tip.y, node, "y");
+  ReadIntAttribute(&tip.textX, node, "xTextPos");
+  ReadIntAttribute(&tip.textY, node, "yTextPos");
+  tip.display = node.GetAttribute("Display");
+  tip.font = FindFont(node);
+}
+
+void LayerLayout::LoadCheckBox(const XmlNode& node) {
+  auto box = std::make_unique<CheckBoxLayoutItem>();
+  if (ReadButtonAttributes(box.get(), node)) widgets_.push_back(std::move(box));
+}
+
+LayoutItem* LayerLayout::LoadRadioButtonGroup(const XmlNode& node) {
+  auto group = std::make_unique<RadioButtonGroupLayoutItem>();
+  group->id = LookupId(node, "ID");
+  radios_[group->id] = group.get();
+  radioRecords_.push_back(std::move(group));
+  return radioRecords_.back().get();
+}
+
+void LayerLayout::LoadRadioButton(const XmlNode& node, LayoutItem* parent) {
+  auto* group = As<RadioButtonGroupLayoutItem>(parent, kRadioButtonGroupItem);
+  if (group == nullptr) return;
+  auto radio = std::make_unique<RadioButtonLayoutItem>();
+  if (!ReadButtonAttributes(radio.get(), node)) return;
+  radio->group = group;
+  widgets_.push_back(std::move(radio));
+}
+
+void LayerLayout::LoadSlider(const XmlNode& node) {
+  int imageId = LoadImageAttributes(node, nullptr, false, kLoadNow);
+  if (imageId == -1) return;
+  auto slider = std::make_unique<SliderLayoutItem>();
+  slider->id = imageId;
+  slider->controlId = LookupId(node, "ID");
+  ReadIntAttribute(&slider->x, node, "x");
+  ReadIntAttribute(&slider->y, node, "y");
+  ReadIntAttribute(&slider->width, node, "Width");
+  ParseImageDirection(node.GetAttribute("ImageDirection"), &slider->imageDirection);
+  widgets_.push_back(std::move(slider));
+}
+
+void LayerLayout::ReadBoxAttributes(BoxLayoutItem* record, const XmlNode& node) {
+  record->id = LookupId(node, "ID");
+  ReadIntAttribute(&record->x, node, "x");
+  ReadIntAttribute(&record->y, node, "y");
+  ReadIntAttribute(&record->width, node, "Width");
+  ReadIntAttribute(&record->height, node, "Height");
+  ReadIntAttribute(&record->yTextPos, node, "yTextPos");
+  ReadIntAttribute(&record->disabledAlpha, node, "DisabledAlpha");
+  record->font = FindFont(node);
+  record->selectionColor = ReadColorAttribute(node.GetAttribute("SelectionColor"));
+  record->borderDarkColor = ReadColorAttribute(node.GetAttribute("BorderDarkColor"));
+  record->borderLightColor = ReadColorAttribute(node.GetAttribute("BorderLightColor"));
+  record->borderShadowColor = ReadColorAttribute(node.GetAttribute("BorderShadowColor"));
+}
+
+void LayerLayout::LoadListBox(const XmlNode& node) {
+  auto list = std::make_unique<ListBoxLayoutItem>();
+  ReadBoxAttributes(list.get(), node);
+  ReadIntAttribute(&list->itemsVisible, node, "ItemsVisible");
+  list->itemsVisible = std::max(list->itemsVisible, 1);  // the height is divided by it
+  ReadIntAttribute(&list->itemsLocked, node, "ItemsLocked");
+  ReadIntAttribute(&list->xTextPos, node, "xTextPos");
+  if (node.GetAttribute("UpSrc") != nullptr) {
+    list->upImageId = LoadExtraImage(node, "Up");
+    list->downImageId = LoadExtraImage(node, "Down");
+  }
+  ReadIntAttribute(&list->upDownMargin, node, "UpDownMargin");
+  list->iconsImageId = LoadExtraImage(node, "Icons");
+  ReadIntAttribute(&list->iconsCount, node, "IconsCount");
+  ReadIntAttribute(&list->iconsColumns, node, "IconsColumns");
+  ParseImageDirection(node.GetAttribute("ImageDirection"), &list->imageDirection);
+  widgets_.push_back(std::move(list));
+}
+
+void LayerLayout::LoadTextEntry(const XmlNode& node) {
+  auto entry = std::make_unique<TextEntryLayoutItem>();
+  ReadBoxAttributes(entry.get(), node);
+  ReadIntAttribute(&entry->maxChars, node, "MaxChars");
+  ReadBoolAttribute(&entry->showUnderline, node, "ShowUnderline");
+  entry->caretColor = ReadColorAttribute(node.GetAttribute("CaretColor"));
+  widgets_.push_back(std::move(entry));
+}
+
+LayoutItem* LayerLayout::LoadParticleEngine(const XmlNode& node) {
+  int id = LookupId(node, "ID");
+  if (id == -1) return nullptr;
+  auto engine = std::make_unique<ParticleEngineLayoutItem>();
+  engine->id = id;
+  ReadIntAttribute(&engine->x, node, "x");
+  ReadIntAttribute(&engine->y, node, "y");
+  ReadIntAttribute(&engine->engineLifeMs, node, "EngineLifeMS");
+  ReadIntAttribute(&engine->fadeOutDurationMs, node, "FadeOutDurationMS");
+  widgets_.push_back(std::move(engine));
+  return widgets_.back().get();
+}
+
+LayoutItem* LayerLayout::LoadParticleEmitter(const XmlNode& node, LayoutItem* parent) {
+  auto* engine = As<ParticleEngineLayoutItem>(parent, kParticleEngineItem);
+  if (engine == nullptr) return nullptr;
+  auto e = std::make_unique<ParticleEmitterLayoutItem>();
+  ReadIntAttribute(&e->x, node, "x");
+  ReadIntAttribute(&e->y, node, "y");
+  ReadIntAttribute(&e->startDelayMs, node, "StartDelayMS");
+  ReadIntAttribute(&e->emitterLifeMs, node, "EmitterLifeMS");
+  ReadIntRangeAttribute(&e->particleLifeMs.first, &e->particleLifeMs.second, node,
+                        "ParticleLifeMS");
+  e->startDelayMs = ClampInt(e->startDelayMs, 0, kMaxShortTime);
+  e->emitterLifeMs = ClampInt(e->emitterLifeMs, 0, kMaxShortTime);
+  e->particleLifeMs.first = ClampInt(e->particleLifeMs.first, 0, kMaxShortTime);
+  e->particleLifeMs.second = ClampInt(e->particleLifeMs.second, 0, kMaxShortTime);
+  ReadFloatAttribute(&e->emitRate, node, "EmitRate");
+  ReadIntAttribute(&e->maxParticles, node, "MaxParticles");
+  ReadIntAttribute(&e->clusterCount, node, "ClusterCount");
+  ReadBoolAttribute(&e->offsetRelative, node, "OffsetRelative");
+  if (Is(node.GetAttribute("ImageSequence"), "ORDERED")) e->imageSequence = 1;
+  ReadIntAttribute(&e->imageCount, node, "ImageCount");
+  e->imageCount = ClampInt(e->imageCount, 0, ParticleEmitterLayoutItem::kMaxFrames);
+
+  if (e->imageCount == 1) {
+    e->imageIds[0] = LoadImageAttributes(node, nullptr, false, kLoadNow);
+  } else if (node.GetAttribute("Src") != nullptr) {
+    // Frames are numbered before the extension: Spark.png gives Spark0.png, Spark1.png ...
+    std::string path = ResolveSrc(node, "Src", nullptr).ToStdString();
+    size_t slash = path.find_last_of("\\/");
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+      dot = path.size();
+    }
+    int colourKey = ReadColorAttribute(node.GetAttribute("TransparentColor"));
+    bool loadAlpha = IsAttributeTrue(node, "LoadAlpha");
+    ResourceManager* manager = ResourceManager::Current();
+    for (int i = 0; i < e->imageCount; ++i) {
+      std::string frame = path.substr(0, dot) + std::to_string(i) + path.substr(dot);
+      e->imageIds[i] = manager != nullptr
+                           ? manager->LoadImage(frame.c_str(), nullptr, loadAlpha, colourKey, false)
+                           : IdWithoutManager(nullptr);
+    }
+  }
+  engine->emitters.push_back(std::move(e));
+  return engine->emitters.back().get();
+}
+
+void LayerLayout::LoadEmitterChild(const XmlNode& node, ParticleEmitterLayoutItem* e) {
+  const char* name = node.GetName();
+  if (Is(name, "EmitNormal")) {
+    e->emission = ParticleEmitterLayoutItem::kEmitNormal;
+    ReadIntRangeAttribute(&e->xStart.first, &e->xStart.second, node, "xStart");
+    ReadIntRangeAttribute(&e->yStart.first, &e->yStart.second, node, "yStart");
+    ReadFloatRangeAttribute(&e->xVelocity.first, &e->xVelocity.second, node, "xVelocity");
+    ReadFloatRangeAttribute(&e->yVelocity.first, &e->yVelocity.second, node, "yVelocity");
+    ReadFloatRangeAttribute(&e->acceleration.first, &e->acceleration.second, node, "Acceleration");
+  } else if (Is(name, "EmitRing")) {
+    e->emission = ParticleEmitterLayoutItem::kEmitRing;
+    ReadIntAttribute(&e->xOrigin, node, "xOrigin");
+    ReadIntAttribute(&e->yOrigin, node, "yOrigin");
+    ReadIntAttribute(&e->radius, node, "Radius");
+    ReadFloatAttribute(&e->angle, node, "Angle");
+    ReadFloatRangeAttribute(&e->velocity.first, &e->velocity.second, node, "Velocity");
+    ReadFloatRangeAttribute(&e->acceleration.first, &e->acceleration.second, node, "Acceleration");
+    ReadFloatAttribute(&e->vectorAngle, node, "VectorAngle");
+  } else if (Is(name, "VisualStatic")) {
+    ReadIntRangeAttribute(&e->alpha.first, &e->alpha.second, node, "Alpha");
+    ReadFloatRangeAttribute(&e->scale.first, &e->scale.second, node, "Scale");
+    ReadFloatRangeAttribute(&e->rotationDeg.first, &e->rotationDeg.second, node, "RotationDeg");
+  } else if (Is(name, "VisualSequence")) {
+    ParticleVisualKey key;
+    ReadFloatAttribute(&key.index, node, "Index");
+    ReadIntAttribute(&key.alpha, node, "Alpha");
+    ReadFloatAttribute(&key.scale, node, "Scale");
+    ReadFloatAttribute(&key.rotationDeg, node, "RotationDeg");
+    e->visualKeys.push_back(key);
+  } else if (Is(name, "VelocityRotation")) {
+    e->velocityRotation = true;
+    ReadFloatAttribute(&e->rotationOffsetDeg, node, "RotationOffsetDeg");
+  } else if (Is(name, "ExternalForce")) {
+    ReadFloatAttribute(&e->xForce, node, "xForce");
+    ReadFloatAttribute(&e->yForce, node, "yForce");
+  } else if (Is(name, "PointGravity")) {
+    ReadIntAttribute(&e->gravityX, node, "xOrigin");
+    ReadIntAttribute(&e->gravityY, node, "yOrigin");
+    ReadFloatAttribute(&e->gravityAcceleration, node, "Acceleration");
+  } else if (Is(name, "Oscillate")) {
+    const char* axis = node.GetAttribute("Axis");
+    if (Is(axis, "X"))
+      e->oscillateAxis = 1;
+    else if (Is(axis, "Y"))
+      e->oscillateAxis = 2;
+    ReadIntAttribute(&e->oscillatePeriodMs, node, "PeriodMS");
+    e->oscillatePeriodMs = std::max(e->oscillatePeriodMs, 1);
+    ReadIntAttribute(&e->oscillateDistance, node, "Distance");
+  }
+}

@@ -1,65 +1,457 @@
-// Input dispatch, drag, hover, cursors and clipboard. This first form keeps the capture, the
-// cursor and the clipboard; the dispatch to layers comes with the input work.
+// Input dispatch: the window's mouse and keyboard messages become calls on the layers that
+// subscribed to the engine's listener lists, newest subscription first, asked only where they
+// drew in the last frame. Also the modal capture, the drag mode, the hover layer and its cursor,
+// the software cursor, the Tab focus keys and the clipboard.
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/main_window.h"
+#include "engine/core/services.h"
+#include "engine/ui/dialog.h"
 #include "engine/ui/layer.h"
+#include "graphics/display_state.h"
+#include "graphics/renderer.h"
 #include "platform/window.h"
 
-void Engine::OnMouseMove(unsigned, int, int) {}
-void Engine::OnLButtonDown(unsigned, int, int) {}
-void Engine::OnLButtonDblClk(unsigned, int, int) {}
-void Engine::OnLButtonUp(unsigned, int, int) {}
-void Engine::OnRButtonDown(unsigned, int, int) {}
-void Engine::OnRButtonDblClk(unsigned, int, int) {}
-void Engine::OnRButtonUp(unsigned, int, int) {}
-void Engine::OnKeyDown(int, int, unsigned) {}
-void Engine::OnChar(int, int, unsigned) {}
-void Engine::SetCaptureLayer(Layer* layer, bool set) { captureLayer_ = set ? layer : nullptr; }
-void Engine::BeginDrag(Layer* layer, int flags, int, int, int, int) {
-  drag_.layer = layer;
-  drag_.flags = flags;
-}
-void Engine::EndDrag(bool) { drag_ = DragRecord{}; }
-void Engine::FollowDrag(int, int) {}
-void Engine::NotifyHover(bool, unsigned) {}
-void Engine::SetLayerCursor(Layer*, int, bool) {}
-void Engine::ResetCursor() {}
-void Engine::SetCursorShape(int shape) { cursorShape_ = shape; }
-void Engine::DrawSoftwareCursor() {}
-void Engine::SetCursorSuppressed(bool suppressed) { cursorSuppressed_ = suppressed; }
+namespace {
 
-void Engine::GetCursorInfo(IntPoint* point, bool* outside, bool) {
-  platform::Point p;
-  platform::GetCursorPos(&p);
-  platform::ScreenToClient(window_ ? window_->GetHandle() : nullptr, &p);
-  point->x = p.x;
-  point->y = p.y;
-  *outside = p.x < 0 || p.y < 0 || p.x >= 800 || p.y >= 600;
+constexpr int kLButtonDown = 513;
+constexpr int kLButtonUp = 514;
+constexpr int kLButtonDblClk = 515;
+constexpr int kRButtonDown = 516;
+constexpr int kRButtonUp = 517;
+constexpr int kRButtonDblClk = 518;
+
+constexpr unsigned kShiftKey = 4;
+
+// Software cursor images and hot spots by shape.
+struct CursorImage {
+  int image;
+  int hotX;
+  int hotY;
+};
+
+CursorImage SoftwareCursorImage(int shape) {
+  switch (shape) {
+    case 1: return {70, 8, 1};
+    case 2: return {72, 15, 13};
+    case 3: return {73, 9, 3};
+    case 4: return {74, 7, 0};
+    default: return {71, 5, 1};
+  }
 }
 
-bool Engine::GetClipboardText(String* text) {
-  std::string s;
-  if (!platform::GetClipboardText(&s)) return false;
-  *text = String(s.c_str());
+bool Contains(const Rect& r, int x, int y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+bool HitsLayer(const Layer* layer, int x, int y) {
+  Rect drawn;
+  layer->GetDrawnRect(&drawn);
+  return Contains(drawn, x, y);
+}
+
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+platform::WindowHandle HandleOf(MainWindow* window) {
+  return window ? window->GetHandle() : nullptr;
+}
+
+}  // namespace
+
+void ScaleToGameCoordinates(int* x, int* y) {
+  const DisplayState& ds = GetDisplayState();
+  if (!ds.fullScreen || !ds.scaled) return;
+  int width = ds.picture.right - ds.picture.left;
+  int height = ds.picture.bottom - ds.picture.top;
+  if (width <= 0 || height <= 0) return;
+  *x = (*x - ds.picture.left) * 800 / width;
+  *y = (*y - ds.picture.top) * 600 / height;
+}
+
+void ScalePointToGameCoordinates(IntPoint* point) { ScaleToGameCoordinates(&point->x, &point->y); }
+
+// --- Mouse movement and hover -----------------------------------------------------------------
+
+void Engine::OnMouseMove(unsigned keys, int x, int y) {
+  // Of a stream of new positions only every second one is acted on.
+  if (x != lastMovePosition_.x || y != lastMovePosition_.y) {
+    lastMovePosition_ = IntPoint{x, y};
+    if (++moveCounter_ < 2) return;
+    moveCounter_ = 0;
+    if (GetDisplayState().use3D) presentWanted_ = true;
+  }
+  DispatchScope scope(this);
+  AbortFlag() = false;
+  ScaleToGameCoordinates(&x, &y);
+
+  if (drag_.layer) {
+    Layer* dragged = drag_.layer;
+    if (drag_.flags & kDragFollow) FollowDrag(x, y);
+    if ((drag_.flags & kDragNotify) && drag_.layer == dragged)
+      dragged->DispatchDragMove(keys, x, y);
+    if ((drag_.flags & kDragClampedNotify) && drag_.layer == dragged) {
+      IntPoint p{Clamp(x, drag_.clamp.left, drag_.clamp.right),
+                 Clamp(y, drag_.clamp.top, drag_.clamp.bottom)};
+      if (p.x != drag_.lastClamped.x || p.y != drag_.lastClamped.y) {
+        drag_.lastClamped = p;
+        dragged->DispatchDragMove(keys, p.x, p.y);
+      }
+    }
+    RenderFrame(false);
+    return;
+  }
+
+  bool cornerHit = false;
+  if (GetDisplayState().fullScreen && !captureLayer_ && Contains(CornerBox(), x, y)) {
+    SetCursorShape(1);
+    cornerHit = true;
+  }
+
+  if (!captureLayer_) {
+    moveListeners_.FindIf([&](Layer* layer) {
+      if (!HitsLayer(layer, x, y)) return false;
+      layer->DispatchMouseMove(static_cast<int>(keys), x, y);
+      return true;
+    });
+  }
+  if (AbortFlag()) {
+    RenderFrame(false);
+    return;
+  }
+
+  Layer* hovered = hoverListeners_.FindIf(
+      [&](Layer* layer) { return HitsLayer(layer, x, y) && layer->IsVisibleAndActive(); });
+  if (hovered) {
+    if (hovered != hoverLayer_) {
+      if (hoverLayer_ && hoverLayer_->IsVisibleAndActive()) NotifyHover(false, keys);
+      hoverLayer_ = hovered;
+      NotifyHover(true, keys);
+    }
+    bool otherCapture = captureLayer_ && captureLayer_ != hoverLayer_;
+    if (hoverLayer_ && !otherCapture && !cursorLocked_ && !cornerHit)
+      SetCursorShape(hoverLayer_->GetCursor());
+  } else {
+    if (!cursorLocked_ && !cornerHit) SetCursorShape(0);
+    if (hoverLayer_ && hoverLayer_->IsVisibleAndActive()) NotifyHover(false, keys);
+    hoverLayer_ = nullptr;
+  }
+  RenderFrame(false);
+}
+
+void Engine::NotifyHover(bool entered, unsigned keys) {
+  if (!hoverLayer_) return;
+  if (captureLayer_ && captureLayer_ != hoverLayer_) return;
+  hoverLayer_->DispatchMouseHover(entered, static_cast<int>(keys));
+}
+
+void Engine::FollowDrag(int x, int y) {
+  IntPoint p{Clamp(x + drag_.layerStart.x - drag_.mouseStart.x, drag_.clamp.left,
+                   drag_.clamp.right),
+             Clamp(y + drag_.layerStart.y - drag_.mouseStart.y, drag_.clamp.top,
+                   drag_.clamp.bottom)};
+  if (p.x == drag_.layerNow.x && p.y == drag_.layerNow.y) return;
+  drag_.layerNow = p;
+  drag_.layer->SetPosition(p.x, p.y);
+  RequestRedraw();
+}
+
+// --- Buttons ----------------------------------------------------------------------------------
+
+void Engine::DispatchButton(int message, unsigned keys, int x, int y) {
+  if (captureLayer_) {
+    captureLayer_->DispatchMouseButton(message, static_cast<int>(keys), x, y);
+    return;
+  }
+  buttonListeners_.FindIf([&](Layer* layer) {
+    if (!HitsLayer(layer, x, y)) return false;
+    return layer->DispatchMouseButton(message, static_cast<int>(keys), x, y) || AbortFlag();
+  });
+}
+
+bool Engine::DispatchDoubleClick(int message, unsigned keys, int x, int y) {
+  Layer* taker = buttonListeners_.FindIf([&](Layer* layer) {
+    if (!layer->AcceptsDoubleClick() || !HitsLayer(layer, x, y)) return false;
+    return layer->DispatchMouseButton(message, static_cast<int>(keys), x, y) || AbortFlag();
+  });
+  // A walk stopped by a closing dialog did not find a taker.
+  return taker && !AbortFlag();
+}
+
+bool Engine::HandleCornerBox(int x, int y) {
+  if (!GetDisplayState().fullScreen || !Contains(CornerBox(), x, y)) return false;
+  SetFullscreen(false, true);
   return true;
 }
 
-bool Engine::SetClipboardText(const char* text) {
-  return platform::SetClipboardText(text ? text : "");
+void Engine::OnLButtonDown(unsigned keys, int x, int y) {
+  DispatchScope scope(this);
+  AbortFlag() = false;
+  ScaleToGameCoordinates(&x, &y);
+  bool captured = captureLayer_ != nullptr;
+  DispatchButton(kLButtonDown, keys, x, y);
+  if (!captured) HandleCornerBox(x, y);
+  RenderFrame(false);
+}
+
+void Engine::OnLButtonDblClk(unsigned keys, int x, int y) {
+  DispatchScope scope(this);
+  AbortFlag() = false;
+  int sx = x;
+  int sy = y;
+  ScaleToGameCoordinates(&sx, &sy);
+  if (captureLayer_) {
+    DispatchButton(kLButtonDblClk, keys, sx, sy);
+  } else if (DispatchDoubleClick(kLButtonDblClk, keys, sx, sy)) {
+    swallowNextUp_ = true;
+  } else if (!AbortFlag()) {
+    OnLButtonDown(keys, x, y);
+    return;
+  }
+  RenderFrame(false);
+}
+
+void Engine::ReleaseButton(int message, unsigned keys, int x, int y) {
+  DispatchScope scope(this);
+  AbortFlag() = false;
+  ScaleToGameCoordinates(&x, &y);
+  if (captureLayer_) {
+    DispatchButton(message, keys, x, y);
+    RenderFrame(false);
+    return;
+  }
+  if (message == kLButtonUp && drag_.layer) {
+    Layer* dragged = drag_.layer;
+    platform::ReleaseCapture();
+    drag_.layer = nullptr;
+    dragged->DispatchDragEnd(static_cast<int>(keys), x, y);
+  }
+  if (!AbortFlag()) DispatchButton(message, keys, x, y);
+  RenderFrame(false);
+}
+
+void Engine::OnLButtonUp(unsigned keys, int x, int y) {
+  if (swallowNextUp_) {
+    swallowNextUp_ = false;
+    return;
+  }
+  ReleaseButton(kLButtonUp, keys, x, y);
+}
+
+void Engine::OnRButtonDown(unsigned keys, int x, int y) {
+  DispatchScope scope(this);
+  AbortFlag() = false;
+  ScaleToGameCoordinates(&x, &y);
+  DispatchButton(kRButtonDown, keys, x, y);
+  RenderFrame(false);
+}
+
+void Engine::OnRButtonDblClk(unsigned keys, int x, int y) {
+  DispatchScope scope(this);
+  AbortFlag() = false;
+  int sx = x;
+  int sy = y;
+  ScaleToGameCoordinates(&sx, &sy);
+  if (captureLayer_) {
+    DispatchButton(kRButtonDblClk, keys, sx, sy);
+  } else if (DispatchDoubleClick(kRButtonDblClk, keys, sx, sy)) {
+    swallowNextUp_ = true;
+  } else if (!AbortFlag()) {
+    OnRButtonDown(keys, x, y);
+    return;
+  }
+  RenderFrame(false);
+}
+
+void Engine::OnRButtonUp(unsigned keys, int x, int y) {
+  if (swallowNextUp_) {
+    swallowNextUp_ = false;
+    return;
+  }
+  ReleaseButton(kRButtonUp, keys, x, y);
+}
+
+// --- Keys -------------------------------------------------------------------------------------
+
+void Engine::OnKeyDown(int virtualKey, int repeatCount, unsigned keyFlags) {
+  DispatchScope scope(this);
+  AbortFlag() = false;
+  keyDownListeners_.FindIf([&](Layer* layer) {
+    return layer->DispatchKeyDown(virtualKey, repeatCount, static_cast<int>(keyFlags)) ||
+           AbortFlag();
+  });
+  RenderFrame(false);
+}
+
+void Engine::OnChar(int character, int repeatCount, unsigned keyFlags) {
+  DispatchScope scope(this);
+  AbortFlag() = false;
+  charListeners_.FindIf([&](Layer* layer) {
+    layer->DispatchChar(character, repeatCount, static_cast<int>(keyFlags));
+    return AbortFlag();
+  });
+  if (character == 9 && !AbortFlag() && !dialogStack_.empty()) {
+    Dialog* top = dialogStack_.back();
+    if (platform::GetKeyState(platform::VK_SHIFT) < 0) top->FocusPrevious();
+    else top->FocusNext();
+  }
+  RenderFrame(false);
+}
+
+// --- Capture and drag -------------------------------------------------------------------------
+
+void Engine::SetCaptureLayer(Layer* layer, bool set) {
+  if (set) {
+    captureLayer_ = layer;
+    return;
+  }
+  if (captureLayer_) {
+    Layer* holder = captureLayer_;
+    captureLayer_ = nullptr;
+    holder->OnCaptureLost();
+  }
+  hoverLayer_ = nullptr;
+  hoverRecheck_ = true;
+}
+
+void Engine::BeginDrag(Layer* layer, int flags, int left, int top, int right, int bottom) {
+  if (!layer) return;
+  if (captureLayer_) {
+    Layer* holder = captureLayer_;
+    captureLayer_ = nullptr;
+    holder->OnCaptureLost();
+  }
+  platform::WindowHandle handle = HandleOf(window_);
+  if (handle) platform::SetCapture(handle);
+  drag_.layer = layer;
+  drag_.flags = flags;
+  layer->GetPosition(&drag_.layerStart);
+  drag_.layerNow = drag_.layerStart;
+  platform::Point p;
+  platform::GetCursorPos(&p);
+  if (handle) platform::ScreenToClient(handle, &p);
+  drag_.mouseStart = IntPoint{p.x, p.y};
+  ScalePointToGameCoordinates(&drag_.mouseStart);
+  drag_.clamp = Rect{left, top, right, bottom};
+  // The last clamped point is kept from the previous drag.
+}
+
+void Engine::EndDrag(bool notify) {
+  if (!drag_.layer) return;
+  Layer* dragged = drag_.layer;
+  platform::ReleaseCapture();
+  drag_.layer = nullptr;
+  if (notify) {
+    IntPoint p;
+    bool outside = false;
+    GetCursorInfo(&p, &outside, false);
+    dragged->DispatchDragEnd(static_cast<int>(GetModifierKeys()), p.x, p.y);
+  }
+}
+
+void Engine::ForgetLayer(Layer* layer) {
+  if (!layer) return;
+  if (captureLayer_ == layer) captureLayer_ = nullptr;
+  if (hoverLayer_ == layer) hoverLayer_ = nullptr;
+  if (drag_.layer == layer) {
+    platform::ReleaseCapture();
+    drag_.layer = nullptr;
+  }
+}
+
+// --- Cursor -----------------------------------------------------------------------------------
+
+void Engine::SetCursorShape(int shape) {
+  if (!GetDisplayState().use3D) {
+    cursorShape_ = shape;
+    platform::SystemCursor cursor = platform::SystemCursor::kArrow;
+    switch (shape) {
+      case 1: cursor = platform::SystemCursor::kHand; break;
+      case 2: cursor = platform::SystemCursor::kIBeam; break;
+      case 3: cursor = platform::SystemCursor::kSizeAll; break;
+      case 4: cursor = platform::SystemCursor::kWait; break;
+      default: break;
+    }
+    if (window_) window_->SetCursor(cursor);
+    return;
+  }
+  if (shape == cursorShape_) return;
+  cursorShape_ = shape;
+  presentWanted_ = true;
+}
+
+void Engine::SetLayerCursor(Layer* layer, int shape, bool lock) {
+  if (layer == hoverLayer_ || lock) SetCursorShape(shape);
+  cursorLocked_ = lock;
+}
+
+void Engine::ResetCursor() {
+  SetCursorShape(0);
+  cursorLocked_ = false;
+}
+
+void Engine::GetCursorInfo(IntPoint* point, bool* outside, bool strict) {
+  platform::Point p;
+  platform::GetCursorPos(&p);
+  platform::WindowHandle handle = HandleOf(window_);
+  // The window is the only one of the program, so being over it is being inside its client.
+  if (handle) platform::ScreenToClient(handle, &p);
+  int x = p.x;
+  int y = p.y;
+  ScaleToGameCoordinates(&x, &y);
+  *point = IntPoint{x, y};
+  bool offScreen = x < 0 || y < 0 || x > 800 || y > 600;
+  const DisplayState& ds = GetDisplayState();
+  if (!ds.fullScreen) *outside = offScreen || !handle;
+  else *outside = strict && ds.wideScreenSetting && offScreen;
+}
+
+void Engine::DrawSoftwareCursor() {
+  IntPoint p;
+  bool outside = false;
+  GetCursorInfo(&p, &outside, false);
+  if (!outside) {
+    if (window_) window_->SetCursor(platform::SystemCursor::kNone);
+    systemArrowShowing_ = false;
+    CursorImage c = SoftwareCursorImage(cursorShape_);
+    Rect r{p.x - c.hotX, p.y - c.hotY, p.x - c.hotX + 32, p.y - c.hotY + 32};
+    renderer_->SetSoftwareCursor(&r, c.image);
+  } else {
+    if (!systemArrowShowing_ && window_) window_->SetCursor(platform::SystemCursor::kArrow);
+    systemArrowShowing_ = true;
+    Rect none{};
+    renderer_->SetSoftwareCursor(&none, -1);
+  }
+}
+
+void Engine::SetCursorSuppressed(bool suppressed) {
+  if (cursorSuppressed_ == suppressed) return;
+  cursorSuppressed_ = suppressed;
+  if (suppressed && GetDisplayState().use3D && !systemArrowShowing_) {
+    if (window_) window_->SetCursor(platform::SystemCursor::kArrow);
+    renderer_->EraseSoftwareCursor();
+  }
 }
 
 unsigned Engine::GetModifierKeys() {
   unsigned keys = 0;
-  if (platform::GetKeyState(platform::VK_LBUTTON) < 0) keys |= platform::MK_LBUTTON;
-  if (platform::GetKeyState(platform::VK_RBUTTON) < 0) keys |= platform::MK_RBUTTON;
-  if (platform::GetKeyState(platform::VK_SHIFT) < 0) keys |= platform::MK_SHIFT;
-  if (platform::GetKeyState(platform::VK_CONTROL) < 0) keys |= platform::MK_CONTROL;
-  if (platform::GetKeyState(platform::VK_MBUTTON) < 0) keys |= platform::MK_MBUTTON;
+  if (platform::GetKeyState(platform::VK_LBUTTON) < 0) keys |= 1;
+  if (platform::GetKeyState(platform::VK_RBUTTON) < 0) keys |= 2;
+  if (platform::GetKeyState(platform::VK_SHIFT) < 0) keys |= kShiftKey;
+  if (platform::GetKeyState(platform::VK_CONTROL) < 0) keys |= 8;
+  if (platform::GetKeyState(platform::VK_MBUTTON) < 0) keys |= 16;
   return keys;
 }
 
-void Engine::ForgetLayer(Layer* layer) {
-  if (captureLayer_ == layer) captureLayer_ = nullptr;
-  if (hoverLayer_ == layer) hoverLayer_ = nullptr;
-  if (drag_.layer == layer) drag_ = DragRecord{};
+// --- Clipboard --------------------------------------------------------------------------------
+
+bool Engine::GetClipboardText(String* text) {
+  std::string cp1252;
+  if (!platform::GetClipboardText(&cp1252)) return false;
+  if (text) text->AssignChars(cp1252.data(), static_cast<int>(cp1252.size()));
+  return true;
+}
+
+bool Engine::SetClipboardText(const char* text) {
+  return platform::SetClipboardText(text ? std::string(text) : std::string());
 }

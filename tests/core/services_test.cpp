@@ -1,0 +1,53 @@
+// The engine's service rules: volume settings against the sound and music switches, and image
+// files by extension.
+#include <gtest/gtest.h>
+
+#include "engine/core/app_settings.h"
+#include "engine/core/engine.h"
+#include "engine/core/services.h"
+#include "sound/sound_manager.h"
+#include "tests/core/dialog_stack_test_support.h"
+
+namespace {
+
+TEST(ServicesTest, VolumesAreStoredButSilencedWhileSwitchedOff) {
+  AppSettings& settings = GetAppSettings();
+  AppSettings saved = settings;
+  TestEngine engine;
+  SoundManager::Init(nullptr);
+  if (!SoundManager::IsAvailable()) GTEST_SKIP() << "no audio device";
+  struct Case {
+    bool on;
+    int volume;
+    int heard;
+  } cases[] = {{true, 80, 80}, {false, 80, 0}, {true, 0, 0}};
+  for (const Case& c : cases) {
+    settings.soundsOn = c.on;
+    settings.musicOn = c.on;
+    engine.SetSoundVolume(c.volume);
+    engine.SetMusicVolume(c.volume);
+    EXPECT_EQ(settings.soundsVolume, c.volume);
+    EXPECT_EQ(settings.musicVolume, c.volume);
+    EXPECT_EQ(engine.GetSoundManager()->GetSoundVolume(), c.heard);
+    EXPECT_EQ(engine.GetSoundManager()->GetMusicVolume(), c.heard);
+  }
+  settings = saved;
+  SoundManager::Shutdown();
+}
+
+TEST(ServicesTest, ImageFilesThatCannotBeLoadedRegisterNothing) {
+  TestEngine engine;
+  EXPECT_FALSE(engine.LoadImageFile(900, "Data\\NoSuchImage.png", -1));
+  EXPECT_FALSE(engine.LoadImageFile(901, nullptr, -1));
+  EXPECT_EQ(engine.FindImage(900), nullptr);
+}
+
+TEST(ServicesTest, FreeFunctionsWithoutARunningEngineDoNothing) {
+  EXPECT_EQ(CloseTopDialog(false, 1), nullptr);
+  EXPECT_FALSE(LoadImageFile(1, "x.png"));
+  EXPECT_FALSE(Is3DCapable());
+  PushDialog(nullptr, true, false, false);
+  PlaySoundEffect(1, false);
+}
+
+}  // namespace

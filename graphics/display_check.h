@@ -1,6 +1,6 @@
 #pragma once
 // The display check's findings, kept with the settings ("3DSettings"): start-up loads them, the
-// check changes them, exit writes them back.
+// check changes them, exit writes them back. The check itself is Renderer::Check3DCapabilities.
 #include <cstdint>
 #include <string>
 
@@ -12,9 +12,20 @@ struct DisplayCheckSettings {
   int lastTestBitCount = 0;
   int lastResolution = 0;   // height << 16 | width
   std::string initError;    // 3DInitError: empty means capable
-  std::string initWarning;  // 3DInitWarning
+  std::string initWarning;  // 3DInitWarning, joined by one blank
   int freeVideoBlocks = 0;
   std::string directXVersion;
+  // The identity of the drawing device, recorded by the check for the crash report.
+  std::string driver;
+  std::string driverDescription;
+  // The program's version text, which a stored verdict must match to be reused.
+  std::string versionText;
 };
 
 DisplayCheckSettings& GetDisplayCheckSettings();
+
+// "DXError: 0x%X %s" with the code and the message.
+std::string FormatDisplayError(int32_t code, const char* message);
+
+// The check's messages (string-table entries 76 to 101).
+const char* DisplayCheckMessage(int id);

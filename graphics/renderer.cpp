@@ -32,7 +32,7 @@ constexpr const char* kDisplayErrorText =
 void (*g_redrawHook)() = nullptr;
 const char* g_caption = "Corvantis: Lindmere";
 
-std::string FormatDisplayError(HRESULT code) {
+std::string DisplayErrorText(HRESULT code) {
   const char* text =
       platform::FindResourceString(code == kHrNoDisplay ? kStringNoDisplay : kStringDisplayError);
   if (!text) text = code == kHrNoDisplay ? kNoDisplayText : kDisplayErrorText;
@@ -210,7 +210,7 @@ void Renderer::SetNormalCooperativeLevel() {}
 void Renderer::ReportError(HRESULT code) {
   reportingError_ = true;
   SetNormalCooperativeLevel();
-  std::string text = FormatDisplayError(code);
+  std::string text = DisplayErrorText(code);
   platform::MessageBox(window_, text.c_str(), g_caption, platform::MB_ICONHAND);
   reportingError_ = false;
   GetDisplayCheckSettings().lastTestVersion.clear();

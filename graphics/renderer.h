@@ -45,6 +45,9 @@ class Renderer {
   bool Is3DCapable() const { return threeDCapable_; }
   // The display check: whether the device draws the game correctly (stored in the settings).
   bool Check3DCapabilities();
+  bool Run3DSelfTest();
+  void SetDisplayError(int stringId, HRESULT code);
+  void AddDisplayWarning(int stringId);
   // Whether the main window has the activation; the display is rebuilt only while it has.
   void SetWindowActive(bool active) { windowActive_ = active; }
 
@@ -95,6 +98,11 @@ class Renderer {
   HRESULT CreateDisplay();
   HRESULT CreateSurfaces();
   HRESULT CreateDevice3D();
+  bool BeginTestScene(bool blend);
+  bool FillTestTexture(uint32_t a, uint32_t b);
+  bool DrawTestQuad(int x, int y, int alpha);
+  bool CheckTestPixels(uint32_t expected, bool shiftTest);
+  void Release3DTest();
 
   platform::WindowHandle window_ = nullptr;
   platform::Display display_;
@@ -116,6 +124,8 @@ class Renderer {
   int conversionMode_ = 0;
   bool useDesktopDepth_ = false;
   bool windowActive_ = true;
+  platform::DisplayTexture* testTexture_ = nullptr;
+  bool testBlend_ = false;
 
   std::map<int, Image*> images_;
   std::map<int, Font*> fonts_;

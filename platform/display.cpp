@@ -272,6 +272,15 @@ const DisplayConfig& Display::Config() const {
   return impl_->config;
 }
 
+void Display::GetIdentity(std::string* device, std::string* system) const {
+  device->clear();
+  system->clear();
+  SDL_RendererInfo info;
+  if (impl_->renderer && SDL_GetRendererInfo(impl_->renderer, &info) == 0 && info.name)
+    *device = info.name;
+  if (const char* driver = SDL_GetCurrentVideoDriver()) *system = driver;
+}
+
 int Display::RefreshRate() const {
   if (!impl_->window) return -1;
   int index = SDL_GetWindowDisplayIndex(impl_->window);

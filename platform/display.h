@@ -10,6 +10,7 @@
 // Results are HRESULT-style 32-bit codes: 0 for success, negative for failure.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -81,6 +82,8 @@ class Display {
   int RefreshRate() const;  // Hz, or -1 when unknown
   void SetVSync(bool on);   // presents wait for the vertical blank
   const DisplayConfig& Config() const;
+  // The device's name and the video system's, for the crash report.
+  void GetIdentity(std::string* device, std::string* system) const;
 
   // True once when the device or its back buffer was reset since the last call (or since Open):
   // the textures and the back buffer are gone and the display must be built again.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/display_check.h"
 #include "graphics/display_state.h"
 #include "graphics/renderer.h"
 #include "platform/display.h"
@@ -25,6 +26,8 @@ class RendererFixture {
   // hardware: the drawing device (SDL's software renderer counts as accelerated here).
   explicit RendererFixture(bool hardware) {
     GetDisplayState() = DisplayState{};
+    GetDisplayCheckSettings() = DisplayCheckSettings{};
+    GetDisplayCheckSettings().versionText = "test";
     platform::SetTreatSoftwareDeviceAsAccelerated(hardware);
     platform::SetTextureFormatsOverride(0);
   }
@@ -33,6 +36,7 @@ class RendererFixture {
     platform::SetTreatSoftwareDeviceAsAccelerated(false);
     platform::SetTextureFormatsOverride(0);
     GetDisplayState() = DisplayState{};
+    GetDisplayCheckSettings() = DisplayCheckSettings{};
   }
 
   // An off-screen display (no window), windowed.

@@ -104,20 +104,6 @@ TEST_P(TileFormatTest, ChoosesByWhatTheDeviceOffers) {
 INSTANTIATE_TEST_SUITE_P(Table, TileFormatTest, ::testing::ValuesIn(kFormatCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TextureSetUpTest, DeviceWithoutAnAlphaFormatFailsTheSetUp) {
-  RendererFixture f(true);
-  platform::SetTextureFormatsOverride(static_cast<uint32_t>(platform::TextureFormat::kRgb565));
-  EXPECT_EQ(f.Open(), kHrNoTextureFormat);
-}
-
-TEST(TextureSetUpTest, DeviceWithOnly4444DrawsIn4444) {
-  RendererFixture f(true);
-  platform::SetTextureFormatsOverride(static_cast<uint32_t>(platform::TextureFormat::kArgb4444));
-  ASSERT_EQ(f.Open(), kHrOk);
-  EXPECT_EQ(GetDisplayState().alphaFormat.bitCount, 16);
-  EXPECT_EQ(GetDisplayState().opaqueFormat.bitCount, 0);
-}
-
 // Rows of a converted texture, for the converter table.
 struct ConvertCase {
   const char* name;

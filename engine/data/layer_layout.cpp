@@ -120,7 +120,19 @@ int ParseLimitAction(const char* text, bool flip) {
   return flip ? action + 2 : action;
 }
 
-LayerLayout::LayerLayout() : XmlDocument("Layer") {}
+namespace {
+std::string g_layoutSource;
+}  // namespace
+
+LayoutSourceScope::LayoutSourceScope(const std::string& key) : previous_(g_layoutSource) {
+  g_layoutSource = key;
+}
+
+LayoutSourceScope::~LayoutSourceScope() { g_layoutSource = previous_; }
+
+const std::string& LayoutSourceScope::Current() { return g_layoutSource; }
+
+LayerLayout::LayerLayout() : XmlDocument("Layer"), sourceKey_(LayoutSourceScope::Current()) {}
 
 LayerLayout::~LayerLayout() = default;
 
@@ -244,7 +256,7 @@ bool LayerLayout::LoadInclude(const XmlNode& node, LayoutItem* parent) {
   if (!MakeRelativeDataPath(path.CStr(), &relative) || relative.empty()) return false;
   std::string key = ArchiveKey(relative);
   // A file that includes itself through any chain, or includes nested too deep, fails.
-  if (static_cast<int>(includeStack_.size()) >= kMaxIncludeDepth ||
+  if (static_cast<int>(includeStack_.size()) >= kMaxIncludeDepth || key == sourceKey_ ||
       std::find(includeStack_.begin(), includeStack_.end(), key) != includeStack_.end()) {
     return false;
   }

@@ -131,6 +131,21 @@ class LayerLayout : public XmlDocument {
   std::map<int, RadioButtonGroupLayoutItem*> radios_;
   std::map<int, int> delayLoad_;           // image id -> DelayLoadMode
   std::vector<std::string> includeStack_;  // the files being included, outermost first
+  std::string sourceKey_;                  // the file the layout itself was read from
+};
+
+// Names the file whose layout is being made while it lives, so that an Include of that same
+// file is refused as a cycle.
+class LayoutSourceScope {
+ public:
+  explicit LayoutSourceScope(const std::string& key);
+  ~LayoutSourceScope();
+  LayoutSourceScope(const LayoutSourceScope&) = delete;
+  LayoutSourceScope& operator=(const LayoutSourceScope&) = delete;
+  static const std::string& Current();
+
+ private:
+  std::string previous_;
 };
 
 // Enumerations of the grammar, compared without regard to case.

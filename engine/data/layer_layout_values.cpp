@@ -2,6 +2,7 @@
 // answers before every screen's own.
 #include <memory>
 
+#include "engine/data/archive_format.h"
 #include "engine/data/data_path.h"
 #include "engine/data/layer_layout.h"
 #include "engine/data/resource_manager.h"
@@ -36,6 +37,9 @@ bool LoadGlobalLayout(const char* fullPath) {
   unsigned size = 0;
   std::unique_ptr<uint8_t[]> data(manager->ReadFile(fullPath, &size));
   if (data == nullptr) return false;
+  std::string relative;
+  MakeRelativeDataPath(fullPath, &relative);
+  LayoutSourceScope source(ArchiveKey(relative));
   GlobalDocument().reset(LoadXmlDocument(reinterpret_cast<const char*>(data.get()), size));
   return GlobalDocument() != nullptr;
 }

@@ -58,6 +58,7 @@ XmlDocument* ResourceManager::GetLayout(const char* fileName) {
   unsigned size = 0;
   std::unique_ptr<uint8_t[]> data(ReadFile(fullPath.c_str(), &size));
   if (data == nullptr) return nullptr;
+  LayoutSourceScope source(key);
   XmlDocument* document = LoadXmlDocument(reinterpret_cast<const char*>(data.get()), size);
   if (document == nullptr) return nullptr;
   layouts_[key].reset(document);

@@ -155,6 +155,7 @@ TEST_F(LayoutValues, IncludesLoadInPlaceWithGuards) {
   <Include Src="Data\Parts\Broken.inc"><String ID="STRING_SKIPPED_2" Display="x"/></Include>
   <Include Src="\Data\Parts\Self.inc"/>
   <Include Src="Deeper\..\..\..\outside.inc"/>
+  <Include Src="\Data\Main.xml"><String ID="STRING_SKIPPED_3" Display="x"/></Include>
   <String ID="STRING_LAST" Display="last"/>
 </Layer>)");
   ASSERT_NE(layout, nullptr);
@@ -164,6 +165,7 @@ TEST_F(LayoutValues, IncludesLoadInPlaceWithGuards) {
   EXPECT_FALSE(layout->HasValue(Id("STRING_SKIPPED_1")));
   EXPECT_FALSE(layout->HasValue(Id("STRING_SKIPPED_2")));
   EXPECT_FALSE(layout->HasValue(Id("STRING_BROKEN")));
+  EXPECT_FALSE(layout->HasValue(Id("STRING_SKIPPED_3")));  // the file including itself
   // A file that includes itself loads once; the inner Include of itself fails.
   EXPECT_EQ(layout->GetValueWord(Id("INT_SELF"), false), 1);
   EXPECT_FALSE(layout->HasValue(Id("INT_OUTSIDE")));  // above the program folder

@@ -1,0 +1,18 @@
+#pragma once
+// A decoder the mixer pulls from: interleaved float frames at the source's own rate and channel
+// count, read piece by piece, and rewound for loops and restarts.
+#include <cstddef>
+
+namespace platform {
+
+class AudioSource {
+ public:
+  virtual ~AudioSource() = default;
+  virtual int Rate() const = 0;
+  virtual int Channels() const = 0;
+  // Up to frames frames (Channels() floats each) into out; 0 at the end or on a decoding error.
+  virtual size_t Read(float* out, size_t frames) = 0;
+  virtual bool Rewind() = 0;
+};
+
+}  // namespace platform

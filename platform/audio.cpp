@@ -15,6 +15,7 @@
 #include "platform/audio_mixer.h"
 #include "platform/audio_ogg.h"
 #include "platform/audio_wav.h"
+#include "platform/files.h"
 
 namespace platform {
 namespace {
@@ -62,17 +63,8 @@ void WakeDecoder() {
   g_audio.wake.notify_one();
 }
 
-// Data paths are written with "\" and without regard to case.
-std::FILE* OpenDataFile(const char* path) {
-  std::string native(path);
-  for (char& c : native) {
-    if (c == '\\') c = '/';
-  }
-  return std::fopen(native.c_str(), "rb");
-}
-
 std::unique_ptr<AudioSource> OpenStreamSource(const char* path) {
-  std::FILE* file = OpenDataFile(path);
+  std::FILE* file = OpenFile(path, "rb");
   if (!file) return nullptr;
   uint8_t magic[4] = {0, 0, 0, 0};
   size_t got = std::fread(magic, 1, sizeof magic, file);
@@ -89,7 +81,9 @@ std::unique_ptr<AudioSource> OpenStreamSource(const char* path) {
   return std::unique_ptr<AudioSource>(WavSource::Create(std::move(bytes)));
 }
 
-AudioMixer* Mixer() { return g_audio.mixer.get(); }
+AudioMixer* Mixer() {
+  return g_audio.mixer.get();
+}
 
 }  // namespace
 
@@ -151,26 +145,34 @@ void AudioFree() {
   g_audio.manual = false;
 }
 
-bool AudioIsInitialized() { return g_audio.mixer != nullptr; }
+bool AudioIsInitialized() {
+  return g_audio.mixer != nullptr;
+}
 
 AudioHandle AudioSampleLoad(const void* data, size_t length, int maxChannels, uint32_t flags) {
   return Mixer() ? Mixer()->LoadSample(data, length, maxChannels, flags) : 0;
 }
 
-bool AudioSampleFree(AudioHandle sample) { return Mixer() && Mixer()->FreeSample(sample); }
+bool AudioSampleFree(AudioHandle sample) {
+  return Mixer() && Mixer()->FreeSample(sample);
+}
 
 AudioHandle AudioSampleGetChannel(AudioHandle sample) {
   return Mixer() ? Mixer()->GetChannel(sample) : 0;
 }
 
-bool AudioSampleStop(AudioHandle sample) { return Mixer() && Mixer()->StopSample(sample); }
+bool AudioSampleStop(AudioHandle sample) {
+  return Mixer() && Mixer()->StopSample(sample);
+}
 
 AudioHandle AudioStreamCreateFile(const char* path, uint32_t flags) {
   if (!Mixer() || !path) return 0;
   return Mixer()->CreateStream(OpenStreamSource(path), flags);
 }
 
-bool AudioStreamFree(AudioHandle stream) { return Mixer() && Mixer()->FreeStream(stream); }
+bool AudioStreamFree(AudioHandle stream) {
+  return Mixer() && Mixer()->FreeStream(stream);
+}
 
 bool AudioChannelPlay(AudioHandle channel, bool restart) {
   if (!Mixer() || !Mixer()->Play(channel, restart)) return false;
@@ -178,9 +180,13 @@ bool AudioChannelPlay(AudioHandle channel, bool restart) {
   return true;
 }
 
-bool AudioChannelStop(AudioHandle channel) { return Mixer() && Mixer()->Stop(channel); }
+bool AudioChannelStop(AudioHandle channel) {
+  return Mixer() && Mixer()->Stop(channel);
+}
 
-bool AudioChannelPause(AudioHandle channel) { return Mixer() && Mixer()->Pause(channel); }
+bool AudioChannelPause(AudioHandle channel) {
+  return Mixer() && Mixer()->Pause(channel);
+}
 
 int AudioChannelIsActive(AudioHandle channel) {
   return Mixer() ? Mixer()->IsActive(channel) : AUDIO_ACTIVE_STOPPED;
@@ -204,7 +210,9 @@ void AudioPump() {
   if (Mixer()) Mixer()->DeliverEvents();
 }
 
-void AudioSetManualRender(bool manual) { g_manualRender = manual; }
+void AudioSetManualRender(bool manual) {
+  g_manualRender = manual;
+}
 
 size_t AudioRender(float* out, size_t frames) {
   if (!Mixer() || !g_audio.manual || !out) return 0;
@@ -217,6 +225,8 @@ size_t AudioRender(float* out, size_t frames) {
   return frames;
 }
 
-void AudioSimulateNoDevice(bool none) { g_noDevice = none; }
+void AudioSimulateNoDevice(bool none) {
+  g_noDevice = none;
+}
 
 }  // namespace platform

@@ -15,8 +15,12 @@ namespace {
 constexpr size_t kMaxSampleFrames = static_cast<size_t>(kAudioOutputRate) * 60 * 5;
 constexpr size_t kDecodeChunkFrames = 4096;
 
-float VolumeGain(int volume) { return std::clamp(volume, 0, 100) / 100.0f; }
-float PanValue(int pan) { return std::clamp(pan, -100, 100) / 100.0f; }
+float VolumeGain(int volume) {
+  return std::clamp(volume, 0, 100) / 100.0f;
+}
+float PanValue(int pan) {
+  return std::clamp(pan, -100, 100) / 100.0f;
+}
 
 // Decodes a whole source into the mixer's format; false when it holds nothing or too much.
 bool DecodeAll(AudioSource& source, std::vector<float>* out) {
@@ -72,13 +76,13 @@ struct AudioMixer::Stream {
   // Mixing side: only under the mixer lock.
   bool loop = false;
   bool freed = false;
-  std::deque<float> ahead;         // decoded frames (two floats each) not yet played
-  uint64_t written = 0;            // frames decoded since the start
-  uint64_t played = 0;             // frames mixed since the start
-  std::deque<uint64_t> loopPoints; // frame counts at which the source started over
-  bool ended = false;              // the source's end is decoded; it plays at endAt
+  std::deque<float> ahead;          // decoded frames (two floats each) not yet played
+  uint64_t written = 0;             // frames decoded since the start
+  uint64_t played = 0;              // frames mixed since the start
+  std::deque<uint64_t> loopPoints;  // frame counts at which the source started over
+  bool ended = false;               // the source's end is decoded; it plays at endAt
   uint64_t endAt = 0;
-  bool finished = false;           // played to its end
+  bool finished = false;  // played to its end
 
   Stream(std::unique_ptr<AudioSource> from, bool loops)
       : source(std::move(from)), resampler(source->Rate(), source->Channels()), loop(loops) {}
@@ -363,8 +367,7 @@ bool AudioMixer::Slide(AudioHandle handle, int volume, int pan, uint32_t ms) {
   return true;
 }
 
-AudioHandle AudioMixer::SetSync(AudioHandle handle, uint32_t type, AudioSyncProc proc,
-                                void* user) {
+AudioHandle AudioMixer::SetSync(AudioHandle handle, uint32_t type, AudioSyncProc proc, void* user) {
   if (type != AUDIO_SYNC_END || !proc) return 0;
   std::lock_guard<std::mutex> lock(mutex_);
   Channel* channel = FindChannel(handle);
@@ -464,7 +467,8 @@ void AudioMixer::RenderStream(AudioHandle handle, Channel& channel, size_t frame
       continue;
     }
     uint64_t limit = stream.ahead.size() / 2;
-    if (!stream.loopPoints.empty()) limit = std::min(limit, stream.loopPoints.front() - stream.played);
+    if (!stream.loopPoints.empty())
+      limit = std::min(limit, stream.loopPoints.front() - stream.played);
     if (stream.ended) limit = std::min(limit, stream.endAt - stream.played);
     size_t count = static_cast<size_t>(std::min<uint64_t>({limit, frames - done, 512}));
     if (count == 0) break;  // the decoder is behind: silence until it catches up
@@ -496,8 +500,8 @@ void AudioMixer::Render(float* out, size_t frames) {
 void AudioMixer::Decode(Stream& stream, size_t frames, Decoded* out) {
   AudioSource& source = *stream.source;
   const int channels = source.Channels();
-  size_t wanted = static_cast<size_t>(static_cast<uint64_t>(frames) * source.Rate() /
-                                      kAudioOutputRate) + 1;
+  size_t wanted =
+      static_cast<size_t>(static_cast<uint64_t>(frames) * source.Rate() / kAudioOutputRate) + 1;
   wanted = std::clamp<size_t>(wanted, 1, kDecodeChunkFrames);
   stream.scratch.resize(wanted * channels);
   size_t got = source.Read(stream.scratch.data(), wanted);

@@ -36,7 +36,7 @@ size_t MemoryRead(void* out, size_t size, size_t count, void* source) {
 
 int MemorySeek(void* source, ogg_int64_t offset, int whence) {
   Impl* impl = static_cast<Impl*>(source);
-  ogg_int64_t base = whence == SEEK_SET ? 0
+  ogg_int64_t base = whence == SEEK_SET   ? 0
                      : whence == SEEK_CUR ? static_cast<ogg_int64_t>(impl->position)
                                           : static_cast<ogg_int64_t>(impl->bytes.size());
   ogg_int64_t target = base + offset;
@@ -45,7 +45,9 @@ int MemorySeek(void* source, ogg_int64_t offset, int whence) {
   return 0;
 }
 
-long MemoryTell(void* source) { return static_cast<long>(static_cast<Impl*>(source)->position); }
+long MemoryTell(void* source) {
+  return static_cast<long>(static_cast<Impl*>(source)->position);
+}
 
 size_t FileRead(void* out, size_t size, size_t count, void* source) {
   return std::fread(out, size, count, static_cast<Impl*>(source)->stdioFile);
@@ -55,10 +57,14 @@ int FileSeek(void* source, ogg_int64_t offset, int whence) {
   return std::fseek(static_cast<Impl*>(source)->stdioFile, static_cast<long>(offset), whence);
 }
 
-long FileTell(void* source) { return std::ftell(static_cast<Impl*>(source)->stdioFile); }
+long FileTell(void* source) {
+  return std::ftell(static_cast<Impl*>(source)->stdioFile);
+}
 
 // The Impl owns (and closes) the data source, so the library never closes it.
-int NoClose(void*) { return 0; }
+int NoClose(void*) {
+  return 0;
+}
 
 constexpr int kMaxHolesInARow = 64;
 
@@ -113,8 +119,8 @@ size_t OggSource::Read(float* out, size_t frames) {
     float** pcm = nullptr;
     int link = 0;
     size_t want = frames - done;
-    long got = ov_read_float(&impl_->file, &pcm, want > 4096 ? 4096 : static_cast<int>(want),
-                             &link);
+    long got =
+        ov_read_float(&impl_->file, &pcm, want > 4096 ? 4096 : static_cast<int>(want), &link);
     if (got == OV_HOLE && ++holes < kMaxHolesInARow) continue;  // a gap in the data
     if (got <= 0) break;                                        // the end, or damage
     holes = 0;
@@ -132,6 +138,8 @@ size_t OggSource::Read(float* out, size_t frames) {
   return done;
 }
 
-bool OggSource::Rewind() { return ov_raw_seek(&impl_->file, 0) == 0; }
+bool OggSource::Rewind() {
+  return ov_raw_seek(&impl_->file, 0) == 0;
+}
 
 }  // namespace platform

@@ -12,7 +12,9 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr int kMaxChannels = 8;
 constexpr int kMaxRate = 384000;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Le16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t Le32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -69,8 +71,9 @@ float ConvertOne(const uint8_t* p, int bits, bool isFloat) {
     case 16:
       return static_cast<int16_t>(Le16(p)) / 32768.0f;
     case 24: {
-      int32_t value = static_cast<int32_t>((p[0] << 8) | (p[1] << 16) |
-                                           (static_cast<uint32_t>(p[2]) << 24)) >> 8;
+      int32_t value =
+          static_cast<int32_t>((p[0] << 8) | (p[1] << 16) | (static_cast<uint32_t>(p[2]) << 24)) >>
+          8;
       return value / 8388608.0f;
     }
     default:

@@ -12,10 +12,10 @@ namespace platform {
 
 enum class WavResult {
   kOk,
-  kNotWav,         // no RIFF/WAVE header
-  kTruncated,      // a chunk header or the format chunk runs past the end
-  kBadFormat,      // an encoding, channel count, rate or sample size it does not play
-  kNoData,         // no "data" chunk, or one without a whole frame
+  kNotWav,     // no RIFF/WAVE header
+  kTruncated,  // a chunk header or the format chunk runs past the end
+  kBadFormat,  // an encoding, channel count, rate or sample size it does not play
+  kNoData,     // no "data" chunk, or one without a whole frame
 };
 
 struct WavFormat {
@@ -23,9 +23,9 @@ struct WavFormat {
   int rate = 0;
   int bitsPerSample = 0;
   bool isFloat = false;
-  size_t blockAlign = 0;   // bytes per frame
-  size_t dataOffset = 0;   // where the frames start in the file
-  size_t frames = 0;       // whole frames present (a data chunk cut short keeps what is there)
+  size_t blockAlign = 0;  // bytes per frame
+  size_t dataOffset = 0;  // where the frames start in the file
+  size_t frames = 0;      // whole frames present (a data chunk cut short keeps what is there)
 };
 
 class WavReader {

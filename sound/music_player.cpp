@@ -1,7 +1,9 @@
 #include "sound/music_player.h"
 
-#include <cstdlib>
 #include <utility>
+
+#include "engine/base/random.h"
+#include "engine/base/win_arith.h"
 
 namespace {
 
@@ -13,29 +15,15 @@ constexpr int kAmbienceFadeOutMs = 1000;
 constexpr int kTrackAfterAmbienceFadeMs = 1000;
 constexpr int kModeTwoFadeOutMs = 500;
 
-// Placeholders for the engine's shared generator.
-int Random(int n) {
-  return n == 0 ? 0 : std::rand() % n;
-}
-int RawRandom() {
-  return std::rand() & 0x7FFF;
-}
-
 // Every entry leaves its place: position k swaps with one strictly before it.
 template <typename T>
 void ShuffleCycle(std::vector<T>& items) {
   for (size_t k = 1; k < items.size(); ++k) {
-    std::swap(items[k], items[static_cast<size_t>(RawRandom()) % k]);
+    std::swap(items[k], items[static_cast<size_t>(RandomNext() & 0x7FFF) % k]);
   }
 }
 
 }  // namespace
-
-int MusicPlayer::ScaleVolume(int volume, int percent) {
-  // Rounded to the nearest, halves away from zero.
-  long long product = static_cast<long long>(volume) * percent;
-  return static_cast<int>(product >= 0 ? (product + 50) / 100 : (product - 50) / 100);
-}
 
 MusicPlayer::MusicPlayer() = default;
 MusicPlayer::~MusicPlayer() = default;
@@ -118,7 +106,7 @@ void MusicPlayer::SetVolume(int volume) {
 }
 
 void MusicPlayer::FadeTo(int percent, int ms, bool markStopped) {
-  int target = percent == 0 ? platform::AUDIO_FADE_OUT_STOP : ScaleVolume(volume_, percent);
+  int target = percent == 0 ? platform::AUDIO_FADE_OUT_STOP : MulDiv(volume_, percent, 100);
   if (current_) {
     platform::AudioChannelSlideAttributes(current_, AUDIO_KEEP_FREQUENCY, target, AUDIO_KEEP_PAN,
                                           ms);
@@ -226,7 +214,7 @@ void MusicPlayer::PlayEffect() {
   Handle effect = NextEffect();
   int pan = Random(100) - 50;
   // The effect's own level; the player's volume stays as it is.
-  int level = ScaleVolume(Random(25) + 75, volume_);
+  int level = MulDiv(Random(25) + 75, volume_, 100);
   platform::AudioChannelSetAttributes(effect, AUDIO_KEEP_FREQUENCY, level, pan);
   platform::AudioChannelPlay(effect, true);
   if (paused_) platform::AudioChannelPause(effect);

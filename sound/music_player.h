@@ -36,9 +36,6 @@ class MusicPlayer {
   static void EndSyncProc(Handle sync, Handle channel, uint32_t data, void* user);
   void OnTrackEnd(Handle channel);
 
-  // MulDiv (volume, percent, 100): rounded to the nearest.
-  static int ScaleVolume(int volume, int percent);
-
   // State, for the sound manager and tests.
   Handle GetCurrent() const { return current_; }
   Handle GetPrevious() const { return previous_; }

@@ -1,7 +1,10 @@
 #include "sound/sound_manager.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "engine/base/win_arith.h"
+#include "platform/files.h"
+#include "platform/resources.h"
 
 namespace {
 
@@ -10,25 +13,15 @@ bool g_soundSystem = false;
 
 constexpr int kSampleChannels = 10;  // a non-looping sound may overlap itself this often
 
-// Loose file: the bytes and two zero bytes.
+// Loose file: the bytes and two zero bytes, as the resource manager gives them.
 uint8_t* ReadLooseFile(const char* path, unsigned* size) {
   if (size) *size = 0;
-  std::FILE* file = std::fopen(path, "rb");
-  if (!file) return nullptr;
-  uint8_t* data = nullptr;
-  long length = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
-  if (length >= 0 && length < 0x7FFFFFFF && std::fseek(file, 0, SEEK_SET) == 0) {
-    data = new uint8_t[length + 2];
-    if (std::fread(data, 1, length, file) != static_cast<size_t>(length)) {
-      delete[] data;
-      data = nullptr;
-    } else {
-      data[length] = data[length + 1] = 0;
-      if (size) *size = static_cast<unsigned>(length);
-    }
-  }
-  std::fclose(file);
+  std::vector<uint8_t> bytes;
+  if (!path || !platform::ReadWholeFile(path, &bytes) || bytes.size() > 0x7FFFFFFF) return nullptr;
+  uint8_t* data = new uint8_t[bytes.size() + 2];
+  std::copy(bytes.begin(), bytes.end(), data);
+  data[bytes.size()] = data[bytes.size() + 1] = 0;
+  if (size) *size = static_cast<unsigned>(bytes.size());
   return data;
 }
 
@@ -75,7 +68,10 @@ bool SoundManager::LoadSample(int id, const char* path, bool loop) {
 
 void SoundManager::LoadSampleResource(int id, bool loop) {
   if (!g_soundSystem || samples_.count(id)) return;
-  // The executable's "WAVE" resources are not part of this build yet.
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  if (!platform::FindResourceData("WAVE", id, &data, &size) || size == 0) return;
+  LoadSampleData(id, data, size, loop, platform::AUDIO_SAMPLE_OVER_VOL);
 }
 
 bool SoundManager::LoadSampleData(int id, const uint8_t* data, size_t size, bool loop,
@@ -334,8 +330,7 @@ void SoundManager::SetMusicVolume(int volume) {
 void SoundManager::FadeMusic(int percent, int ms) {
   if (!g_soundSystem) return;
   if (musicStream_) {
-    int target = percent == 0 ? platform::AUDIO_FADE_OUT_STOP
-                              : MusicPlayer::ScaleVolume(musicVolume_, percent);
+    int target = percent == 0 ? platform::AUDIO_FADE_OUT_STOP : MulDiv(musicVolume_, percent, 100);
     platform::AudioChannelSlideAttributes(musicStream_, platform::AUDIO_KEEP_FREQUENCY, target,
                                           platform::AUDIO_KEEP_PAN, ms);
     if (percent == 0) musicStream_ = 0;  // the slide stops it

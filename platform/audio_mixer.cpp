@@ -254,7 +254,8 @@ bool AudioMixer::Play(AudioHandle handle, bool restart) {
       return true;
     }
     stream = channel->stream;
-    if (!restart && !stream->finished) {
+    // A stream that has not played yet starts as a restart does, with its first piece ready.
+    if (!restart && !stream->finished && stream->written > 0) {
       channel->state = Channel::State::kPlaying;
       return true;
     }

@@ -85,11 +85,17 @@ void MusicPlayer::Pause(bool pause) {
     }
   };
   if (current_) apply(current_);
+  if (Handle tail = TrackTail()) apply(tail);
   for (Handle effect : effects_) apply(effect);
+}
+
+MusicPlayer::Handle MusicPlayer::TrackTail() const {
+  return previous_ != current_ ? previous_ : 0;
 }
 
 void MusicPlayer::Stop() {
   if (current_) platform::AudioChannelStop(current_);
+  if (Handle tail = TrackTail()) platform::AudioChannelStop(tail);
   current_ = 0;
   for (Handle effect : effects_) platform::AudioChannelStop(effect);
   stopped_ = true;
@@ -113,6 +119,10 @@ void MusicPlayer::FadeTo(int percent, int ms, bool markStopped) {
   }
   for (Handle effect : effects_) {
     platform::AudioChannelSlideAttributes(effect, AUDIO_KEEP_FREQUENCY, target, AUDIO_KEEP_PAN, ms);
+  }
+  Handle tail = TrackTail();
+  if (percent == 0 && tail) {
+    platform::AudioChannelSlideAttributes(tail, AUDIO_KEEP_FREQUENCY, target, AUDIO_KEEP_PAN, ms);
   }
   if (percent == 0) {
     current_ = 0;

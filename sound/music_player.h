@@ -64,6 +64,9 @@ class MusicPlayer {
   // Starts a channel at volume 0 (or the volume), sliding up over fadeMs, paused when the
   // player is.
   void StartChannel(Handle channel, int fadeMs);
+  // The track that plays on to its end under the ambience (or while fading out): pausing,
+  // stopping and fading out reach it too, so it never sounds on untracked.
+  Handle TrackTail() const;
 
   std::vector<Track> tracks_;
   std::vector<Handle> ambience_;

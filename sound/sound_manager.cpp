@@ -118,9 +118,9 @@ void SoundManager::Play(int id, bool startPaused) {
   auto it = samples_.find(id);
   if (it == samples_.end()) return;
   SoundRecord& record = *it->second;
-  PruneChannels(record);
   Handle channel = platform::AudioSampleGetChannel(record.sample);
-  if (!channel) return;  // every channel of the sound is busy
+  if (!channel) return;   // every channel of the sound is busy
+  PruneChannels(record);  // after: the new channel may have displaced an old one
   platform::AudioChannelSetAttributes(channel, platform::AUDIO_KEEP_FREQUENCY, soundVolume_,
                                       platform::AUDIO_KEEP_PAN);
   platform::AudioChannelPlay(channel, true);

@@ -8,6 +8,7 @@
 
 #include "content/synth/ogg_encoder.h"
 #include "platform/audio.h"
+#include "sound/sound_manager.h"
 
 namespace sound_test {
 namespace {
@@ -96,6 +97,17 @@ ManualAudio::ManualAudio() {
 
 ManualAudio::~ManualAudio() {
   platform::AudioFree();
+  platform::AudioSetManualRender(false);
+}
+
+ManualSoundSystem::ManualSoundSystem() {
+  platform::AudioSetManualRender(true);
+  SoundManager::Init(nullptr);
+  EXPECT_TRUE(SoundManager::IsAvailable());
+}
+
+ManualSoundSystem::~ManualSoundSystem() {
+  SoundManager::Shutdown();
   platform::AudioSetManualRender(false);
 }
 

@@ -34,6 +34,13 @@ class ManualAudio {
   bool ok_;
 };
 
+// The sound manager's audio device opened with manual rendering for the fixture's life.
+class ManualSoundSystem {
+ public:
+  ManualSoundSystem();
+  ~ManualSoundSystem();
+};
+
 // The next frames of the mix (stereo, interleaved).
 std::vector<float> Render(size_t frames);
 // Frames of ms milliseconds.

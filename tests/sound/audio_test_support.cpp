@@ -80,7 +80,10 @@ std::vector<uint8_t> MakeOgg(double seconds, double frequency, float level, int 
 }
 
 std::string WriteTempFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  std::string path = testing::TempDir() + "sound_test_" + name;
+  // CTest runs tests side by side in separate processes: each test gets its own names.
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  std::string owner = test ? std::string(test->test_suite_name()) + "." + test->name() : "";
+  std::string path = testing::TempDir() + "sound_test_" + owner + "_" + name;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   EXPECT_NE(file, nullptr) << path;
   if (file) {

@@ -20,7 +20,7 @@ std::vector<float> Ramp(size_t frames, float step);
 std::vector<uint8_t> MakeOgg(double seconds, double frequency, float level, int channels = 2,
                              int rate = kRate);
 
-// Writes a file under the test's temporary folder and returns its path.
+// Writes a file under the temporary folder, named after the running test, and returns its path.
 std::string WriteTempFile(const std::string& name, const std::vector<uint8_t>& bytes);
 
 // The audio layer opened with manual rendering for the fixture's life.

@@ -31,7 +31,7 @@ class SoundManagerTest : public ::testing::Test {
       if (size) *size = 0;
       if (it == files_.end()) return nullptr;
       uint8_t* data = new uint8_t[it->second.size() + 2]();
-      std::memcpy(data, it->second.data(), it->second.size());
+      if (!it->second.empty()) std::memcpy(data, it->second.data(), it->second.size());
       if (size) *size = static_cast<unsigned>(it->second.size());
       return data;
     });

@@ -1,5 +1,6 @@
 // Start-up, settings and exit of the application frame, run against settings files of the test's
 // own and SDL's dummy video driver.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -199,6 +200,27 @@ TEST_F(ApplicationTest, UseRegistryDefaultsGivesADefaultRunAndIsReset) {
   app.Run();
   EXPECT_EQ(StoredInt("SoundsVolume"), 100);
   SetRegistryDefaultsInForce(false);
+}
+
+TEST_F(ApplicationTest, ShiftHeldTurnsHardwareAccelerationOffAndSwitchesGiveTheDisplaySize) {
+  TestApplication app;
+  Prepare(app, "prog -ScreenWidth 1280 -screenheight 720 -WIDESCREEN");
+  RegistryWriteInt(nullptr, "HardwareAcceleration", 1);
+  RegistryWriteInt(nullptr, "FullScreen", 0);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+  SDL_SetModState(KMOD_LSHIFT);
+  ASSERT_TRUE(app.Init());
+  SDL_SetModState(KMOD_NONE);
+  const DisplayState& ds = GetDisplayState();
+  EXPECT_FALSE(ds.hardwareAcceleration);
+  EXPECT_TRUE(ds.sizeFromSwitches);
+  EXPECT_EQ(ds.displayWidth, 1280);
+  EXPECT_EQ(ds.displayHeight, 720);
+  EXPECT_TRUE(ds.wideScreenSwitch);
+  EXPECT_TRUE(ds.displayIsWide);
+  app.Quit();
+  app.Run();
+  EXPECT_EQ(StoredInt("HardwareAcceleration"), 0);
 }
 
 TEST_F(ApplicationTest, SecondInstanceHandsOverToTheFirst) {

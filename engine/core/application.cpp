@@ -5,6 +5,7 @@
 #include "engine/core/app_settings.h"
 #include "engine/core/main_window.h"
 #include "engine/core/registry.h"
+#include "engine/data/layer_layout.h"
 #include "platform/settings.h"
 #include "graphics/display_state.h"
 #include "platform/instance.h"
@@ -186,8 +187,9 @@ void Application::WriteSettings() {
 }
 
 String Application::GlobalLayoutText(int id) {
-  // Until the layout documents are read, there is no global text.
-  return String();
+  LayerLayout* global = GetGlobalLayerLayout();
+  const char* text = global ? global->GetValueText(id, false) : nullptr;
+  return String(text ? text : "");
 }
 
 int Application::Exit() {

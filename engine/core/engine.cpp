@@ -4,6 +4,9 @@
 
 #include "engine/core/application.h"
 #include "engine/core/main_window.h"
+#include "engine/data/data_path.h"
+#include "engine/data/id_registry.h"
+#include "engine/data/layer_layout.h"
 #include "engine/data/resource_manager.h"
 #include "engine/ui/dialog.h"
 #include "engine/ui/layer.h"
@@ -81,9 +84,14 @@ bool Engine::Start(MainWindow* window, bool fullScreen, int framePeriod) {
   for (int id : {51, 70, 71, 73, 72, 74}) renderer_->LoadImageFromResource(id, -1);
 
   SoundManager::Init(window_->GetHandle());
+  RegisterEngineIds();
+  // Every relative data path is read below the program folder; a missing archive means loose
+  // files, a missing global layout no global values.
+  SetDataRoot(GetExecutableFolder().CStr());
   String archive = GetExecutableFolder();
   archive.AppendText("Resources.qwr");
   resourceManager_->OpenArchive(archive.CStr());
+  LoadGlobalLayoutFile();
 
   startTime_ = TimeGetTime();
   paused_ = false;

@@ -14,6 +14,7 @@
 #include "engine/core/application.h"
 #include "engine/core/registry.h"
 #include "graphics/display_state.h"
+#include "platform/instance.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
 #include "platform/settings.h"
@@ -57,6 +58,7 @@ class ApplicationTest : public ::testing::Test {
     SetRegistryDefaultsInForce(false);
   }
   void TearDown() override {
+    platform::ReleaseSingleInstance();
     platform::SetMessageBoxHook(nullptr);
     fs::remove_all(dir_);
   }
@@ -221,6 +223,19 @@ TEST_F(ApplicationTest, ShiftHeldTurnsHardwareAccelerationOffAndSwitchesGiveTheD
   app.Quit();
   app.Run();
   EXPECT_EQ(StoredInt("HardwareAcceleration"), 0);
+}
+
+TEST_F(ApplicationTest, AFailedStartShowsItsMessageAndEndsWithAFailureCode) {
+  platform::UseHeadlessWindows();
+  TestApplication app;
+  Prepare(app, "prog");
+  platform::headless::FailNextWindowCreation();
+  EXPECT_FALSE(app.Init());
+  EXPECT_NE(app.GetStartupExitCode(), 0);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0], "Unable to create the main game window.");
+  platform::ShutdownWindowSystem();
+  platform::UseSdlWindows();
 }
 
 TEST_F(ApplicationTest, SecondInstanceHandsOverToTheFirst) {

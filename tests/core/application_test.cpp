@@ -58,7 +58,7 @@ class ApplicationTest : public ::testing::Test {
     SetRegistryDefaultsInForce(false);
   }
   void TearDown() override {
-    platform::ReleaseSingleInstance();
+    platform::ReleaseSingleInstance(title_);
     platform::SetMessageBoxHook(nullptr);
     fs::remove_all(dir_);
   }

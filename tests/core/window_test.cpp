@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/application_base.h"
 #include "engine/core/window.h"
 #include "platform/window.h"
 
@@ -41,7 +42,7 @@ class WindowRoutingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseHeadlessWindows();
-    ASSERT_TRUE(RegisterWindowClass("", &WindowProc, 50));
+    ASSERT_TRUE(RegisterWindowClass(GetWindowClassText().CStr(), &WindowProc, 50));
     ASSERT_TRUE(window_.Create(800, 600));
   }
   void TearDown() override { ShutdownWindowSystem(); }

@@ -128,9 +128,13 @@ LayoutSourceScope::LayoutSourceScope(const std::string& key) : previous_(g_layou
   g_layoutSource = key;
 }
 
-LayoutSourceScope::~LayoutSourceScope() { g_layoutSource = previous_; }
+LayoutSourceScope::~LayoutSourceScope() {
+  g_layoutSource = previous_;
+}
 
-const std::string& LayoutSourceScope::Current() { return g_layoutSource; }
+const std::string& LayoutSourceScope::Current() {
+  return g_layoutSource;
+}
 
 LayerLayout::LayerLayout() : XmlDocument("Layer"), sourceKey_(LayoutSourceScope::Current()) {}
 

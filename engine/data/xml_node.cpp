@@ -5,10 +5,31 @@
 
 #include "platform/text_encoding.h"
 
+namespace {
+
+// Windows-1252 lower case by byte, built once; names are compared byte by byte.
+struct LowerTable {
+  LowerTable() {
+    for (int i = 0; i < 256; ++i) {
+      lower[i] = static_cast<unsigned char>(platform::Cp1252ToLower(static_cast<char>(i)));
+    }
+  }
+  unsigned char lower[256];
+};
+
+const LowerTable& Lower() {
+  static const LowerTable table;
+  return table;
+}
+
+}  // namespace
+
 bool XmlNamesEqual(const char* a, size_t aLength, const char* b, size_t bLength) {
   if (aLength != bLength) return false;
+  const unsigned char* lower = Lower().lower;
   for (size_t i = 0; i < aLength; ++i) {
-    if (a[i] != b[i] && platform::Cp1252ToLower(a[i]) != platform::Cp1252ToLower(b[i])) {
+    if (a[i] != b[i] &&
+        lower[static_cast<unsigned char>(a[i])] != lower[static_cast<unsigned char>(b[i])]) {
       return false;
     }
   }
@@ -155,6 +176,8 @@ XmlNode XmlNode::AddChild(std::string name, bool isDeclaration) {
 
 XmlAttribute* XmlNode::AddAttribute(std::string name, std::optional<std::string> value) {
   if (data_ == nullptr) return nullptr;
+  // Layout elements carry a handful of attributes: one allocation instead of several moves.
+  if (data_->attributes.empty()) data_->attributes.reserve(8);
   data_->attributes.push_back(XmlAttribute{std::move(name), std::move(value)});
   return &data_->attributes.back();
 }

@@ -27,13 +27,16 @@ struct Token {
 
 struct SectionKind {
   const char* opener;
+  size_t openerLength;
   const char* closer;
+  size_t closerLength;
 };
 
-// Tried in this order; openers compare without case, closers exactly.
+// Tried in this order; openers compare without case, closers exactly. Every opener starts
+// with '<'.
 constexpr SectionKind kSections[] = {
-    {"<![CDATA[", "]]>"}, {"<PRE>", "</PRE>"}, {"<Script>", "</Script>"},
-    {"<!--", "-->"},      {"<!DOCTYPE", ">"},
+    {"<![CDATA[", 9, "]]>", 3}, {"<PRE>", 5, "</PRE>", 6}, {"<Script>", 8, "</Script>", 9},
+    {"<!--", 4, "-->", 3},      {"<!DOCTYPE", 9, ">", 1},
 };
 
 struct Entity {
@@ -116,14 +119,17 @@ Token Parser::Next() {
   size_t start = index_;
   if (start >= length_) return Token{kEnd, start, 0, -1};
   size_t available = length_ - start;
-  for (int s = 0; s < static_cast<int>(std::size(kSections)); ++s) {
-    if (StartsWithNoCase(text_ + start, available, kSections[s].opener)) {
-      size_t length = std::strlen(kSections[s].opener);
-      index_ += length;
-      return Token{kSection, start, length, s};
+  char c = text_[start];
+  if (c == '<') {
+    for (int s = 0; s < static_cast<int>(std::size(kSections)); ++s) {
+      size_t length = kSections[s].openerLength;
+      if (available >= length &&
+          XmlNamesEqual(text_ + start, length, kSections[s].opener, length)) {
+        index_ += length;
+        return Token{kSection, start, length, s};
+      }
     }
   }
-  char c = text_[start];
   char next = available > 1 ? text_[start + 1] : '\0';
   if (c == '"' || c == '\'') {
     size_t i = start + 1;
@@ -304,7 +310,7 @@ bool Parser::ParseElement(XmlNode& node, bool isTop, int depth) {
         if (textPending && !CloseText(node, textStart, t.start, false)) return false;
         textPending = false;
         const SectionKind& kind = kSections[t.section];
-        size_t closerLength = std::strlen(kind.closer);
+        size_t closerLength = kind.closerLength;
         size_t found = std::string::npos;
         for (size_t i = index_; i + closerLength <= length_; ++i) {
           if (std::memcmp(text_ + i, kind.closer, closerLength) == 0) {
@@ -345,6 +351,10 @@ bool DecodeXmlEntities(const char* text, size_t length, std::string* out) {
   if (text == nullptr) return true;
   const void* zero = std::memchr(text, 0, length);
   if (zero != nullptr) length = static_cast<size_t>(static_cast<const char*>(zero) - text);
+  if (std::memchr(text, '&', length) == nullptr) {
+    out->assign(text, length);
+    return true;
+  }
   out->reserve(length);
   size_t i = 0;
   while (i < length) {

@@ -53,8 +53,8 @@ uint8_t* ImagingAlloc(int width, int height, int channels, int* step) {
   if (width <= 0 || height <= 0 || (channels != 1 && channels != 3 && channels != 4)) {
     return nullptr;
   }
-  const int64_t row = (static_cast<int64_t>(width) * channels + kRowAlignment - 1) /
-                      kRowAlignment * kRowAlignment;
+  const int64_t row =
+      (static_cast<int64_t>(width) * channels + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
   if (row > 0x7FFFFFFF) return nullptr;
   const int64_t total = row * height;  // below 2^62: both factors are below 2^31
   if (total > (int64_t{1} << 40)) return nullptr;
@@ -64,7 +64,9 @@ uint8_t* ImagingAlloc(int width, int height, int channels, int* step) {
   return static_cast<uint8_t*>(p);
 }
 
-void ImagingFree(void* buffer) { std::free(buffer); }
+void ImagingFree(void* buffer) {
+  std::free(buffer);
+}
 
 int ImagingSet_C4(const uint8_t value[4], uint8_t* dst, int dstStep, ImagingSize size) {
   if (value == nullptr) return kImagingNullPointer;
@@ -72,7 +74,8 @@ int ImagingSet_C4(const uint8_t value[4], uint8_t* dst, int dstStep, ImagingSize
   if (status != kImagingOk) return status;
   uint32_t pattern;
   std::memcpy(&pattern, value, 4);
-  ForEachPixelInPlace<4>(dst, dstStep, size, [pattern](uint8_t* p) { std::memcpy(p, &pattern, 4); });
+  ForEachPixelInPlace<4>(dst, dstStep, size,
+                         [pattern](uint8_t* p) { std::memcpy(p, &pattern, 4); });
   return kImagingOk;
 }
 
@@ -260,8 +263,7 @@ int WarpAffine(const uint8_t* src, ImagingSize srcSize, int srcStep, ImagingRect
   const double m0 = coeffs[0], m1 = coeffs[1], m2 = coeffs[2];
   const double m3 = coeffs[3], m4 = coeffs[4], m5 = coeffs[5];
   const double det = m0 * m4 - m1 * m3;
-  if (!std::isfinite(det) || std::fabs(det) < 1e-12 || !std::isfinite(m2) ||
-      !std::isfinite(m5)) {
+  if (!std::isfinite(det) || std::fabs(det) < 1e-12 || !std::isfinite(m2) || !std::isfinite(m5)) {
     return kImagingCoefficientError;
   }
   // Inverse: x = i0 X + i1 Y + i2, y = i3 X + i4 Y + i5.
@@ -297,18 +299,19 @@ int WarpAffine(const uint8_t* src, ImagingSize srcSize, int srcStep, ImagingRect
       const int xs[2] = {clampIndex(x0, w), clampIndex(x0 + 1, w)};
       const uint8_t* rows[2] = {base + static_cast<int64_t>(clampIndex(y0, h)) * srcStep,
                                 base + static_cast<int64_t>(clampIndex(y0 + 1, h)) * srcStep};
-      const uint32_t weight[4] = {
-          static_cast<uint32_t>((256 - wx1) * (256 - wy1)), static_cast<uint32_t>(wx1 * (256 - wy1)),
-          static_cast<uint32_t>((256 - wx1) * wy1), static_cast<uint32_t>(wx1 * wy1)};
+      const uint32_t weight[4] = {static_cast<uint32_t>((256 - wx1) * (256 - wy1)),
+                                  static_cast<uint32_t>(wx1 * (256 - wy1)),
+                                  static_cast<uint32_t>((256 - wx1) * wy1),
+                                  static_cast<uint32_t>(wx1 * wy1)};
       const uint32_t cover = static_cast<uint32_t>(cx * cy * 256.0 + 0.5);
       for (int c = 0; c < Channels; ++c) {
-        const uint32_t sum = weight[0] * rows[0][xs[0] * Channels + c] +
-                             weight[1] * rows[0][xs[1] * Channels + c] +
-                             weight[2] * rows[1][xs[0] * Channels + c] +
-                             weight[3] * rows[1][xs[1] * Channels + c];
+        const uint32_t sum =
+            weight[0] * rows[0][xs[0] * Channels + c] + weight[1] * rows[0][xs[1] * Channels + c] +
+            weight[2] * rows[1][xs[0] * Channels + c] + weight[3] * rows[1][xs[1] * Channels + c];
         const uint32_t value = (sum + 32768) >> 16;
-        d[c] = cover >= 256 ? static_cast<uint8_t>(value)
-                            : static_cast<uint8_t>((value * cover + d[c] * (256 - cover) + 128) >> 8);
+        d[c] = cover >= 256
+                   ? static_cast<uint8_t>(value)
+                   : static_cast<uint8_t>((value * cover + d[c] * (256 - cover) + 128) >> 8);
       }
     }
   }

@@ -51,8 +51,7 @@ int ImagingSetChannel_C4(uint8_t value, int channel, uint8_t* dst, int dstStep, 
 // into the colour channels of 4-byte pixels; a 1-byte plane into one channel of 4-byte pixels.
 int ImagingCopy_C4(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, ImagingSize size);
 int ImagingCopy_AC4(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, ImagingSize size);
-int ImagingCopy_C3AC4(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep,
-                      ImagingSize size);
+int ImagingCopy_C3AC4(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, ImagingSize size);
 int ImagingCopy_C1C4(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int channel,
                      ImagingSize size);
 

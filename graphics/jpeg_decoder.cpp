@@ -1,0 +1,157 @@
+// Image::DecodeJpeg through libjpeg's version 62 interface: a memory source of our own, the
+// standard error manager with an error exit that jumps back here, and one scanline per call
+// decoded straight into the image's rows as B, G, R.
+#include <csetjmp>
+#include <cstdio>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include "graphics/image.h"
+
+namespace {
+
+struct JpegErrorManager {
+  jpeg_error_mgr pub;
+  std::jmp_buf recovery;
+  // The entropy decoder needed data past the end of the file.
+  bool ranOut;
+};
+
+[[noreturn]] void JpegErrorExit(j_common_ptr cinfo) {
+  char message[JMSG_LENGTH_MAX];
+  (*cinfo->err->format_message)(cinfo, message);  // formatted and dropped: there is no log
+  std::longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->recovery, 1);
+}
+
+void JpegOutputMessage(j_common_ptr) {}
+
+// Warnings are not shown; the one that says that the compressed data ended before the picture
+// did is remembered.
+void JpegEmitMessage(j_common_ptr cinfo, int level) {
+  if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER) {
+    reinterpret_cast<JpegErrorManager*>(cinfo->err)->ranOut = true;
+  }
+}
+
+struct JpegSource {
+  jpeg_source_mgr pub;
+  const JOCTET* data;
+  size_t size;
+  bool started;
+  bool ended;  // the data ran out and an end-of-image marker was supplied
+};
+
+const JOCTET kFakeEnd[2] = {0xFF, JPEG_EOI};
+
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+  auto* src = reinterpret_cast<JpegSource*>(cinfo->src);
+  if (!src->started) {
+    src->started = true;
+    src->pub.next_input_byte = src->data;
+    src->pub.bytes_in_buffer = src->size;
+    return TRUE;
+  }
+  // The data has ended early: an end-of-image marker lets the library finish instead of reading
+  // the file again from its start.
+  src->ended = true;
+  WARNMS(cinfo, JWRN_JPEG_EOF);
+  src->pub.next_input_byte = kFakeEnd;
+  src->pub.bytes_in_buffer = 2;
+  return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count) {
+  if (count <= 0) return;
+  auto* src = reinterpret_cast<JpegSource*>(cinfo->src);
+  // A skip past the data stops at its end; the next read then sees the end-of-image marker.
+  while (count > static_cast<long>(src->pub.bytes_in_buffer)) {
+    count -= static_cast<long>(src->pub.bytes_in_buffer);
+    src->pub.bytes_in_buffer = 0;
+    (*src->pub.fill_input_buffer)(cinfo);
+  }
+  src->pub.next_input_byte += count;
+  src->pub.bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+void JpegMemorySource(j_decompress_ptr cinfo, const uint8_t* data, unsigned size) {
+  if (cinfo->src == nullptr) {
+    cinfo->src = static_cast<jpeg_source_mgr*>((*cinfo->mem->alloc_small)(
+        reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(JpegSource)));
+  }
+  auto* src = reinterpret_cast<JpegSource*>(cinfo->src);
+  src->pub.init_source = InitSource;
+  src->pub.fill_input_buffer = FillInputBuffer;
+  src->pub.skip_input_data = SkipInputData;
+  src->pub.resync_to_restart = jpeg_resync_to_restart;
+  src->pub.term_source = TermSource;
+  src->pub.next_input_byte = nullptr;
+  src->pub.bytes_in_buffer = 0;
+  src->data = data;
+  src->size = size;
+  src->started = false;
+  src->ended = false;
+}
+
+}  // namespace
+
+bool Image::DecodeJpeg(const uint8_t* data, unsigned size) {
+  FreePixels();
+  width_ = height_ = 0;
+  bitsPerPixel_ = 24;
+  rowsFlipped_ = false;
+  if (data == nullptr || size == 0) return false;
+
+  // Nothing with a destructor lives between setjmp and the jumps back to it.
+  jpeg_decompress_struct cinfo;
+  JpegErrorManager error;
+  cinfo.err = jpeg_std_error(&error.pub);
+  error.pub.error_exit = JpegErrorExit;
+  error.pub.output_message = JpegOutputMessage;
+  error.pub.emit_message = JpegEmitMessage;
+  error.ranOut = false;
+  if (setjmp(error.recovery) != 0) {
+    jpeg_destroy_decompress(&cinfo);
+    FreePixels();
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  JpegMemorySource(&cinfo, data, size);
+  jpeg_read_header(&cinfo, TRUE);
+  // Decoded straight into B, G, R order; grey pictures are widened to it by the library.
+  cinfo.out_color_space = JCS_EXT_BGR;
+  if (cinfo.image_width > static_cast<JDIMENSION>(kMaxImageSide) ||
+      cinfo.image_height > static_cast<JDIMENSION>(kMaxImageSide)) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_start_decompress(&cinfo);
+  width_ = static_cast<int>(cinfo.output_width);
+  height_ = static_cast<int>(cinfo.output_height);
+  if (cinfo.output_components != 3 || !AllocatePixels()) {
+    jpeg_destroy_decompress(&cinfo);
+    FreePixels();
+    return false;
+  }
+  while (cinfo.output_scanline < cinfo.output_height) {
+    // The first line is the top of the picture: the last stored row.
+    const int line = static_cast<int>(cinfo.output_scanline);
+    JSAMPROW row = pixels_ + static_cast<int64_t>(height_ - 1 - line) * stride_;
+    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
+      jpeg_destroy_decompress(&cinfo);
+      FreePixels();
+      return false;
+    }
+  }
+  const auto* src = reinterpret_cast<const JpegSource*>(cinfo.src);
+  // A file cut short leaves lines the file does not hold; one that lacks only its end marker is
+  // whole.
+  const bool complete = !(src->ended && error.ranOut);
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  if (!complete) FreePixels();
+  return complete;
+}

@@ -5,13 +5,10 @@
 #include <vector>
 
 #include "graphics/renderer.h"
+#include "graphics/software_draw.h"
+#include "graphics/texture_tile.h"
 #include "platform/imaging.h"
 #include "platform/resources.h"
-
-ImageSurfaceHooks& GetImageSurfaceHooks() {
-  static ImageSurfaceHooks hooks;
-  return hooks;
-}
 
 Image::Image() = default;
 
@@ -302,31 +299,64 @@ bool Image::SaveBmp(const char* path) {
   return written && closed;
 }
 
+ImagePixels Image::View() const {
+  ImagePixels view;
+  view.pixels = pixels_;
+  view.stride = stride_;
+  view.width = width_;
+  view.height = height_;
+  view.bitsPerPixel = bitsPerPixel_;
+  view.hasColorKey = hasColorKey_;
+  view.colorKey = colorKey_;
+  return view;
+}
+
 bool Image::CreateTextures() {
-  auto* hook = GetImageSurfaceHooks().createTextures;
-  return hook != nullptr && hook(this);
+  if (pixels_ == nullptr) return false;
+  ReleaseTextures();
+  if (!keepCache_) ReleaseSoftwareCache();
+  texturesReady_ = CreateTextureTiles(View(), &tiles_);
+  return texturesReady_;
 }
 
 void Image::ReleaseTextures() {
-  if (auto* hook = GetImageSurfaceHooks().releaseTextures) hook(this);
+  ReleaseTextureTiles(&tiles_);
+  texturesReady_ = false;
 }
 
 bool Image::CreateSoftwareCache() {
-  auto* hook = GetImageSurfaceHooks().createSoftwareCache;
-  return hook != nullptr && hook(this);
+  if (pixels_ == nullptr) return false;
+  if (cacheReady_ && cache_ != nullptr) return true;
+  ReleaseTextures();
+  ReleaseSoftwareCache();
+  cacheReady_ = ::CreateSoftwareCache(View(), &cache_, &cacheStep_);
+  return cacheReady_;
 }
 
 void Image::ReleaseSoftwareCache() {
-  if (auto* hook = GetImageSurfaceHooks().releaseSoftwareCache) hook(this);
+  FreeSoftwareCache(&cache_);
+  cacheStep_ = 0;
+  cacheReady_ = false;
 }
 
 bool Image::DrawHardware(const Rect* src, const Transform2D* m, int alpha, const Rect* clip) {
-  auto* hook = GetImageSurfaceHooks().drawHardware;
-  return hook != nullptr && hook(this, src, m, alpha, clip);
+  if (!DrawTextureTiles(tiles_, *src, *m, alpha, clip)) {
+    // The next draw uploads the textures again.
+    texturesReady_ = false;
+    return false;
+  }
+  return true;
 }
 
 bool Image::DrawSoftware(const Rect* src, const Transform2D* m, int alpha, const Rect* clip,
-                         uint8_t* dst, int dstPitch) {
-  auto* hook = GetImageSurfaceHooks().drawSoftware;
-  return hook != nullptr && dst != nullptr && hook(this, src, m, alpha, clip, dst, dstPitch);
+                         uint8_t* dst, int dstPitch, int dstWidth, int dstHeight) {
+  if (dst == nullptr || cache_ == nullptr) return false;
+  SoftwareSource source;
+  source.cache = cache_;
+  source.step = cacheStep_;
+  source.width = width_;
+  source.height = height_;
+  source.bitsPerPixel = bitsPerPixel_;
+  source.hasColorKey = hasColorKey_;
+  return ::DrawSoftware(source, *src, *m, alpha, clip, dst, dstPitch, dstWidth, dstHeight);
 }

@@ -12,6 +12,7 @@
 
 class Renderer;
 class Transform2D;
+struct ImagePixels;
 struct TextureTile;
 class Image;
 
@@ -47,21 +48,6 @@ class ImageInterface {
   virtual int GetWidth() = 0;
   virtual int GetHeight() = 0;
 };
-
-// The drawing paths' halves of Image (texture tiles, the software cache and software drawing)
-// belong to the renderer, which fills this table; an empty slot means that the image has no such
-// form yet and draws nothing.
-struct ImageSurfaceHooks {
-  bool (*createTextures)(Image* image) = nullptr;
-  void (*releaseTextures)(Image* image) = nullptr;
-  bool (*createSoftwareCache)(Image* image) = nullptr;
-  void (*releaseSoftwareCache)(Image* image) = nullptr;
-  bool (*drawHardware)(Image* image, const Rect* src, const Transform2D* m, int alpha,
-                       const Rect* clip) = nullptr;
-  bool (*drawSoftware)(Image* image, const Rect* src, const Transform2D* m, int alpha,
-                       const Rect* clip, uint8_t* dst, int dstPitch) = nullptr;
-};
-ImageSurfaceHooks& GetImageSurfaceHooks();
 
 class Image : public ImageInterface {
  public:
@@ -115,14 +101,16 @@ class Image : public ImageInterface {
   void BlendRect(const Rect* rect, int alpha, uint32_t colorref);
   void PrepareFrames(int columns, int rows);
 
-  // The drawing paths (see ImageSurfaceHooks).
+  // The derived forms of the two drawing paths, made on demand and dropped with every pixel
+  // change (the tiles and the software cache are built by the renderer's drawing code).
   bool CreateTextures();
   void ReleaseTextures();
   bool CreateSoftwareCache();
   void ReleaseSoftwareCache();
   bool DrawHardware(const Rect* src, const Transform2D* m, int alpha, const Rect* clip);
+  // Into a 32-bit top-down buffer of dstWidth by dstHeight pixels.
   bool DrawSoftware(const Rect* src, const Transform2D* m, int alpha, const Rect* clip,
-                    uint8_t* dst, int dstPitch);
+                    uint8_t* dst, int dstPitch, int dstWidth, int dstHeight);
 
   // State the drawing paths read and keep.
   uint8_t* GetPixels() const { return pixels_; }
@@ -153,6 +141,8 @@ class Image : public ImageInterface {
   uint8_t* PictureRow(int y) const;
 
  private:
+  // The pixels as the drawing code reads them.
+  ImagePixels View() const;
   // Every pixel change drops the textures and the software cache; the next draw rebuilds them.
   void ReleaseDerived();
   void FreePixels();

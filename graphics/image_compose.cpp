@@ -13,6 +13,10 @@
 
 namespace {
 
+// The software back buffer holds the logical screen.
+constexpr int kBackBufferWidth = 800;
+constexpr int kBackBufferHeight = 600;
+
 Rect Intersect(const Rect& a, const Rect& b) {
   return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
               std::min(a.bottom, b.bottom)};
@@ -55,7 +59,8 @@ bool Image::Draw(const Rect* src, const Transform2D* m, int alpha, const Rect* c
   if (!ClampSource(src, m, &source, &matrix)) return false;
   const DisplayState& display = GetDisplayState();
   if (display.use3D) return DrawHardware(&source, &matrix, alpha, clip);
-  return DrawSoftware(&source, &matrix, alpha, clip, display.softwarePixels, display.softwarePitch);
+  return DrawSoftware(&source, &matrix, alpha, clip, display.softwarePixels, display.softwarePitch,
+                      kBackBufferWidth, kBackBufferHeight);
 }
 
 bool Image::DrawOntoImage(Image* target, const Rect* src, const Transform2D* m, int alpha) {
@@ -73,7 +78,7 @@ bool Image::DrawOntoImage(Image* target, const Rect* src, const Transform2D* m, 
   target->ReleaseDerived();
   const Rect clip{0, 0, target->width_, target->height_};
   return DrawSoftware(&source, &matrix, std::clamp(alpha, 0, 255), &clip, target->pixels_,
-                      target->stride_);
+                      target->stride_, target->width_, target->height_);
 }
 
 void Image::CopyPixelsFrom(int imageId) {

@@ -321,89 +321,63 @@ TEST(ImageCompose, MaskIntoAlphaKeepsPixelsInPlaceWhenTheSourceIsCut) {
   EXPECT_FALSE(notMask.DrawMaskIntoAlpha(&target, nullptr, nullptr, false));
 }
 
-// Stand-ins for the drawing paths: the cache is the pixels themselves, and a software draw
-// records what it was asked.
-struct Recorded {
-  int calls = 0;
-  Rect src;
-  float tx = 0, ty = 0;
-  int alpha = 0;
-  uint8_t* dst = nullptr;
-} g_recorded;
+Bytes BufferPixel(const std::vector<uint8_t>& buffer, int pitch, int x, int y) {
+  const uint8_t* p = buffer.data() + y * pitch + 4 * x;
+  return Bytes(p, p + 4);
+}
 
-class FakeSurfaces : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = GetImageSurfaceHooks();
-    g_recorded = Recorded{};
-    ImageSurfaceHooks& hooks = GetImageSurfaceHooks();
-    hooks.createSoftwareCache = [](Image* image) {
-      image->SetSoftwareCache(image->GetPixels(), image->GetStride());
-      image->SetSoftwareCacheReady(true);
-      return true;
-    };
-    hooks.releaseSoftwareCache = [](Image* image) {
-      image->SetSoftwareCache(nullptr, 0);
-      image->SetSoftwareCacheReady(false);
-    };
-    hooks.drawSoftware = [](Image*, const Rect* src, const Transform2D* m, int alpha, const Rect*,
-                            uint8_t* dst, int) {
-      ++g_recorded.calls;
-      g_recorded.src = *src;
-      g_recorded.tx = m->m[2];
-      g_recorded.ty = m->m[5];
-      g_recorded.alpha = alpha;
-      g_recorded.dst = dst;
-      return true;
-    };
-  }
-  void TearDown() override { GetImageSurfaceHooks() = saved_; }
-  ImageSurfaceHooks saved_;
-};
-
-TEST_F(FakeSurfaces, DrawOntoImageCutsTheSourceAndMovesTheMatrix) {
+TEST(ImageCompose, DrawOntoImageCutsTheSourceAndKeepsPixelsInPlace) {
   Image source, target;
   MakePattern(&source, 4, 4, 255);
   target.Create32(10, 10, nullptr);
   target.Fill(0);
   Transform2D m;
   m.Translate(5, 6);
+  // The source starts one pixel left of the image and runs past its bottom: what remains is
+  // (0, 2) to (3, 4), and its pixel (0, 2) lands at (5 + 1, 6).
   const Rect src{-1, 2, 3, 10};
-  ASSERT_TRUE(source.DrawOntoImage(&target, &src, &m, 300));
-  EXPECT_EQ(g_recorded.calls, 1);
-  EXPECT_EQ(g_recorded.src.left, 0);
-  EXPECT_EQ(g_recorded.src.top, 2);
-  EXPECT_EQ(g_recorded.src.right, 3);
-  EXPECT_EQ(g_recorded.src.bottom, 4);
-  EXPECT_FLOAT_EQ(g_recorded.tx, 6);
-  EXPECT_FLOAT_EQ(g_recorded.ty, 6);
-  EXPECT_EQ(g_recorded.alpha, 255);
-  EXPECT_EQ(g_recorded.dst, target.GetPixels());
+  ASSERT_TRUE(source.DrawOntoImage(&target, &src, &m, 255));
   EXPECT_TRUE(source.KeepSoftwareCache());
+  EXPECT_EQ(PixelAt(target, 6, 6), (Bytes{0, 2, 2, 255}));
+  EXPECT_EQ(PixelAt(target, 8, 7), (Bytes{2, 3, 23, 255}));
+  EXPECT_EQ(PixelAt(target, 5, 6), (Bytes{0, 0, 0, 0}));
+  EXPECT_EQ(PixelAt(target, 9, 6), (Bytes{0, 0, 0, 0}));
+  EXPECT_EQ(PixelAt(target, 6, 8), (Bytes{0, 0, 0, 0}));
 
   const Rect outside{4, 0, 8, 4};
   EXPECT_FALSE(source.DrawOntoImage(&target, &outside, &m, 255));
   Image empty;
   EXPECT_FALSE(empty.DrawOntoImage(&target, nullptr, nullptr, 255));
   EXPECT_FALSE(source.DrawOntoImage(&empty, nullptr, nullptr, 255));
-  EXPECT_EQ(g_recorded.calls, 1);
 }
 
-TEST_F(FakeSurfaces, DrawTurnsEditedRowsBackAndDrawsIntoTheBackBuffer) {
+TEST(ImageCompose, DrawTurnsEditedRowsBackAndDrawsIntoTheBackBuffer) {
   DisplayState& display = GetDisplayState();
   const DisplayState saved = display;
-  uint8_t backBuffer[16];
+  const int pitch = 800 * 4;
+  std::vector<uint8_t> backBuffer(static_cast<size_t>(pitch) * 600, 0);
   display.use3D = false;
-  display.softwarePixels = backBuffer;
-  display.softwarePitch = 4;
+  display.softwarePixels = backBuffer.data();
+  display.softwarePitch = pitch;
+
   Image image;
   MakePattern(&image, 2, 2, 255);
   ASSERT_TRUE(image.IsRowsFlipped());
-  EXPECT_TRUE(image.Draw(nullptr, nullptr, 128, nullptr));
+  Transform2D m;
+  m.Translate(3, 4);
+  EXPECT_TRUE(image.Draw(nullptr, &m, 255, nullptr));
   EXPECT_FALSE(image.IsRowsFlipped());
-  EXPECT_EQ(g_recorded.dst, backBuffer);
-  EXPECT_EQ(g_recorded.src.right, 2);
-  EXPECT_EQ(g_recorded.alpha, 128);
+  EXPECT_EQ(BufferPixel(backBuffer, pitch, 4, 4), (Bytes{1, 0, 10, 255}));
+  EXPECT_EQ(BufferPixel(backBuffer, pitch, 3, 5), (Bytes{0, 1, 1, 255}));
+  EXPECT_EQ(BufferPixel(backBuffer, pitch, 5, 4), (Bytes{0, 0, 0, 0}));
+
+  // A source rectangle beyond the image draws only what the image holds.
+  const Rect wide{1, 0, 9, 9};
+  m.SetIdentity();
+  EXPECT_TRUE(image.Draw(&wide, &m, 255, nullptr));
+  EXPECT_EQ(BufferPixel(backBuffer, pitch, 0, 1), (Bytes{1, 1, 11, 255}));
+  EXPECT_EQ(BufferPixel(backBuffer, pitch, 1, 0), (Bytes{0, 0, 0, 0}));
+
   Image empty;
   EXPECT_FALSE(empty.Draw(nullptr, nullptr, 255, nullptr));
   display = saved;

@@ -54,9 +54,11 @@ Engine::Engine() {
 Engine::~Engine() {
   g_engineExists = false;
   if (running_) Shutdown();
+  // The resource manager lets go of the sound manager and the renderer as it goes, so it goes
+  // first.
+  delete resourceManager_;
   delete soundManager_;
   delete renderer_;
-  delete resourceManager_;
   if (g_engine == this) g_engine = nullptr;
 }
 

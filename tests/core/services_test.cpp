@@ -5,6 +5,7 @@
 #include "engine/core/app_settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/services.h"
+#include "platform/audio.h"
 #include "sound/sound_manager.h"
 #include "tests/core/dialog_stack_test_support.h"
 
@@ -14,8 +15,9 @@ TEST(ServicesTest, VolumesAreStoredButSilencedWhileSwitchedOff) {
   AppSettings& settings = GetAppSettings();
   AppSettings saved = settings;
   TestEngine engine;
+  platform::AudioSetManualRender(true);  // no audio device needed
   SoundManager::Init(nullptr);
-  if (!SoundManager::IsAvailable()) GTEST_SKIP() << "no audio device";
+  ASSERT_TRUE(SoundManager::IsAvailable());
   struct Case {
     bool on;
     int volume;
@@ -33,6 +35,7 @@ TEST(ServicesTest, VolumesAreStoredButSilencedWhileSwitchedOff) {
   }
   settings = saved;
   SoundManager::Shutdown();
+  platform::AudioSetManualRender(false);
 }
 
 TEST(ServicesTest, ImageFilesThatCannotBeLoadedRegisterNothing) {

@@ -3,7 +3,9 @@
 # missing, so running it again costs nothing.
 set -euo pipefail
 
+# Extra packages may be named on the command line (the benchmarks' reference libraries).
 packages=(
+  "$@"
   g++ cmake make pkg-config git
   libsdl2-dev libjpeg62-turbo-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -89,10 +89,13 @@ void Renderer::SetWindowStyle(bool fullScreen) {
   DisplayState& ds = GetDisplayState();
   if (fullScreen) {
     if (window_ && platform::IsIconic(window_)) platform::ShowWindow(window_, platform::SW_RESTORE);
+    // Shown first: a hidden window takes full screen only once it is shown.
+    if (window_) platform::ShowWindow(window_, platform::SW_SHOW);
     if (window_) platform::SetWindowFullscreen(window_, true, 800, 600);
     ds.fullScreen = true;
   } else {
     if (window_) platform::SetWindowFullscreen(window_, false, 800, 600);
+    if (window_) platform::ShowWindow(window_, platform::SW_SHOW);
     ds.fullScreen = false;
   }
 }

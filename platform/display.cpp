@@ -423,7 +423,13 @@ int Display::SoftwarePitch() const {
 
 void Display::GetOutputSize(int* width, int* height) const {
   *width = *height = 0;
-  if (impl_->renderer) SDL_GetRendererOutputSize(impl_->renderer, width, height);
+  SDL_Renderer* r = impl_->renderer;
+  if (!r) return;
+  // While the back buffer is the target SDL reports its size instead of the window's.
+  SDL_Texture* target = SDL_GetRenderTarget(r);
+  if (target) SDL_SetRenderTarget(r, nullptr);
+  SDL_GetRendererOutputSize(r, width, height);
+  if (target) SDL_SetRenderTarget(r, target);
 }
 
 DisplayRect Display::OutputPicture() const {
@@ -462,7 +468,6 @@ int32_t Display::EndPresent() {
   SDL_RenderPresent(d.renderer);
   d.scaleX = d.scaleY = 1;
   d.offsetX = d.offsetY = 0;
-  if (d.target) SDL_SetRenderTarget(d.renderer, d.target);
   return d.lost ? kDisplayLost : 0;
 }
 

@@ -90,6 +90,69 @@ TEST(RendererDisplayTest, OpensInARealWindowUnderTheDummyDriver) {
   platform::ShutdownWindowSystem();
 }
 
+// Full screen on the dummy driver's 1024 by 768 desktop: the picture is scaled into its place
+// and window points map back into the 800 by 600 picture.
+TEST(RendererDisplayTest, FullScreenScalesThePictureAndMapsPointsBack) {
+  struct Case {
+    bool hardware;
+    Rect picture;  // in the window
+    int rightEdge;
+  };
+  // The software path takes 800 by 600, letterboxed into the 4:3 desktop; the hardware path keeps
+  // the 1280 by 720 of the switches with the wide-screen pillarbox, fitted into the desktop.
+  const Case cases[] = {{true, {128, 96, 896, 672}, 933}, {false, {0, 0, 1024, 768}, 800}};
+  ASSERT_TRUE(platform::InitWindowSystem());
+  ASSERT_TRUE(platform::RegisterWindowClass("RendererTest", &TestProc, 0));
+  for (const Case& c : cases) {
+    RendererFixture f(c.hardware);
+    DisplayState& ds = GetDisplayState();
+    ds.displayWidth = 1280;
+    ds.displayHeight = 720;
+    ds.sizeFromSwitches = true;
+    ds.wideScreenSwitch = true;
+    platform::WindowHandle window = platform::CreateMainWindow(
+        "RendererTest", "Renderer", platform::kMainWindowStyle, 0, 0, 800, 600);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(f.renderer->InitDisplay(window, true, false), kHrOk);
+    EXPECT_TRUE(ds.fullScreen);
+    EXPECT_EQ(ds.use3D, c.hardware);
+    EXPECT_EQ(ds.scaled, c.hardware);
+    EXPECT_EQ(f.renderer->GetDisplayRightEdge(), c.rightEdge);
+    ASSERT_TRUE(f.renderer->BeginFrame(true));
+    FillScreenRect(nullptr, 0x00FFFFFF);
+    f.renderer->EndFrame();
+    f.renderer->Present();
+    platform::DisplayRect out = f.renderer->Device().OutputPicture();
+    EXPECT_EQ(out.left, c.picture.left);
+    EXPECT_EQ(out.top, c.picture.top);
+    EXPECT_EQ(out.right, c.picture.right);
+    EXPECT_EQ(out.bottom, c.picture.bottom);
+    int w = 0, h = 0;
+    f.renderer->Device().GetOutputSize(&w, &h);
+    ASSERT_EQ(w, 1024);
+    std::vector<uint8_t> shown(static_cast<size_t>(w) * h * 4);
+    ASSERT_TRUE(f.renderer->Device().ReadWindow(shown.data(), w * 4, w, h));
+    EXPECT_EQ(shown[(384 * 1024 + 512) * 4], 255);  // the picture
+    if (c.hardware) {
+      EXPECT_EQ(shown[(384 * 1024 + 64) * 4], 0);  // a bar
+    }
+    int x = c.picture.left, y = c.picture.top;
+    platform::WindowToPicture(window, &x, &y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    x = 512;
+    y = 384;
+    platform::WindowToPicture(window, &x, &y);
+    EXPECT_EQ(x, 400);
+    EXPECT_EQ(y, 300);
+    f.renderer->InitDisplay(window, false, false);
+    EXPECT_FALSE(ds.fullScreen);
+    f.renderer.reset();
+    platform::DestroyWindow(window);
+  }
+  platform::ShutdownWindowSystem();
+}
+
 int g_boxes = 0;
 std::string g_text;
 uint32_t g_flags = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <vector>
 
 #include "platform/audio_ogg.h"
 #include "platform/audio_resampler.h"
@@ -52,6 +53,50 @@ bool DecodeSampleData(const uint8_t* bytes, size_t length, std::vector<float>* o
   return !out->empty();
 }
 
+// Decoded stereo frames waiting to be mixed: a ring that grows when a decoder overshoots.
+class FrameRing {
+ public:
+  size_t Frames() const { return count_; }
+  void Clear() { start_ = count_ = 0; }
+  void Push(const float* frames, size_t n) {
+    if (count_ + n > Capacity()) Grow(count_ + n);
+    for (size_t i = 0; i < n; ++i) {
+      size_t at = ((start_ + count_ + i) % Capacity()) * 2;
+      data_[at] = frames[i * 2];
+      data_[at + 1] = frames[i * 2 + 1];
+    }
+    count_ += n;
+  }
+  // The frames from the oldest one up to the end of the storage (or of the contents).
+  const float* Run(size_t* n) const {
+    *n = std::min(count_, Capacity() - start_);
+    return data_.data() + start_ * 2;
+  }
+  void Consume(size_t n) {
+    n = std::min(n, count_);
+    start_ = Capacity() ? (start_ + n) % Capacity() : 0;
+    count_ -= n;
+  }
+
+ private:
+  size_t Capacity() const { return data_.size() / 2; }
+  void Grow(size_t needed) {
+    size_t capacity = std::max(needed, Capacity() * 2);
+    std::vector<float> grown(capacity * 2);
+    for (size_t i = 0; i < count_; ++i) {
+      size_t at = ((start_ + i) % Capacity()) * 2;
+      grown[i * 2] = data_[at];
+      grown[i * 2 + 1] = data_[at + 1];
+    }
+    data_.swap(grown);
+    start_ = 0;
+  }
+
+  std::vector<float> data_;
+  size_t start_ = 0;
+  size_t count_ = 0;
+};
+
 std::atomic<uint32_t> g_nextHandle{1};
 
 }  // namespace
@@ -76,7 +121,7 @@ struct AudioMixer::Stream {
   // Mixing side: only under the mixer lock.
   bool loop = false;
   bool freed = false;
-  std::deque<float> ahead;          // decoded frames (two floats each) not yet played
+  FrameRing ahead;                  // decoded frames not yet played
   uint64_t written = 0;             // frames decoded since the start
   uint64_t played = 0;              // frames mixed since the start
   std::deque<uint64_t> loopPoints;  // frame counts at which the source started over
@@ -271,7 +316,7 @@ bool AudioMixer::Play(AudioHandle handle, bool restart) {
   std::lock_guard<std::mutex> lock(mutex_);
   Channel* channel = FindChannel(handle);
   if (!channel || channel->stream != stream) return false;
-  stream->ahead.clear();
+  stream->ahead.Clear();
   stream->loopPoints.clear();
   stream->written = stream->played = 0;
   stream->ended = stream->finished = false;
@@ -453,7 +498,6 @@ void AudioMixer::RenderSampleChannel(AudioHandle handle, Channel& channel, size_
 
 void AudioMixer::RenderStream(AudioHandle handle, Channel& channel, size_t frames, float* out) {
   Stream& stream = *channel.stream;
-  float run[512 * 2];
   size_t done = 0;
   while (done < frames && channel.state == Channel::State::kPlaying) {
     if (stream.ended && stream.played >= stream.endAt) {
@@ -467,15 +511,17 @@ void AudioMixer::RenderStream(AudioHandle handle, Channel& channel, size_t frame
       FireEnd(handle, channel);  // a loop counts as reaching the end
       continue;
     }
-    uint64_t limit = stream.ahead.size() / 2;
-    if (!stream.loopPoints.empty())
+    size_t run = 0;
+    const float* src = stream.ahead.Run(&run);
+    uint64_t limit = run;
+    if (!stream.loopPoints.empty()) {
       limit = std::min(limit, stream.loopPoints.front() - stream.played);
+    }
     if (stream.ended) limit = std::min(limit, stream.endAt - stream.played);
-    size_t count = static_cast<size_t>(std::min<uint64_t>({limit, frames - done, 512}));
+    size_t count = static_cast<size_t>(std::min<uint64_t>(limit, frames - done));
     if (count == 0) break;  // the decoder is behind: silence until it catches up
-    std::copy(stream.ahead.begin(), stream.ahead.begin() + count * 2, run);
-    size_t mixed = MixRun(channel, run, count, out + done * 2);
-    stream.ahead.erase(stream.ahead.begin(), stream.ahead.begin() + mixed * 2);
+    size_t mixed = MixRun(channel, src, count, out + done * 2);
+    stream.ahead.Consume(mixed);
     stream.played += mixed;
     done += mixed;
   }
@@ -522,7 +568,7 @@ void AudioMixer::Decode(Stream& stream, size_t frames, Decoded* out) {
 
 void AudioMixer::Append(Stream& stream, const Decoded& decoded) {
   for (size_t offset : decoded.loopOffsets) stream.loopPoints.push_back(stream.written + offset);
-  stream.ahead.insert(stream.ahead.end(), decoded.frames.begin(), decoded.frames.end());
+  stream.ahead.Push(decoded.frames.data(), decoded.frames.size() / 2);
   stream.written += decoded.frames.size() / 2;
   if (decoded.end) {
     stream.ended = true;
@@ -537,7 +583,7 @@ void AudioMixer::FillStream(const std::shared_ptr<Stream>& stream, size_t frames
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (stream->freed || stream->ended) return;
-      size_t have = stream->ahead.size() / 2;
+      size_t have = stream->ahead.Frames();
       if (have >= frames) return;
       need = std::min(frames - have, kDecodeChunkFrames);
     }
@@ -554,7 +600,7 @@ bool AudioMixer::StreamsNeed(size_t frames) {
   for (auto& [handle, channel] : channels_) {
     const Stream* stream = channel->stream.get();
     if (stream && channel->state == Channel::State::kPlaying && !stream->ended &&
-        stream->ahead.size() / 2 < frames) {
+        stream->ahead.Frames() < frames) {
       return true;
     }
   }

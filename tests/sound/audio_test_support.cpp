@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 #include "content/synth/ogg_encoder.h"
 #include "platform/audio.h"
@@ -21,6 +22,15 @@ void Put32(std::vector<uint8_t>* out, uint32_t v) {
   Put16(out, v & 0xFFFF);
   Put16(out, v >> 16);
 }
+
+// The files the tests wrote, removed when the process ends.
+struct TempFiles {
+  std::vector<std::string> paths;
+  ~TempFiles() {
+    for (const std::string& path : paths) std::remove(path.c_str());
+  }
+};
+TempFiles g_tempFiles;
 
 }  // namespace
 
@@ -80,12 +90,15 @@ std::vector<uint8_t> MakeOgg(double seconds, double frequency, float level, int 
 }
 
 std::string WriteTempFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  // CTest runs tests side by side in separate processes: each test gets its own names.
+  // Tests run side by side in separate processes (and other checkouts): a token drawn once per
+  // process and the test's name keep every file to its writer.
+  static const std::string token = std::to_string(std::random_device()());
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
   std::string owner = test ? std::string(test->test_suite_name()) + "." + test->name() : "";
-  std::string path = testing::TempDir() + "sound_test_" + owner + "_" + name;
+  std::string path = testing::TempDir() + "sound_test_" + token + "_" + owner + "_" + name;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   EXPECT_NE(file, nullptr) << path;
+  g_tempFiles.paths.push_back(path);
   if (file) {
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);

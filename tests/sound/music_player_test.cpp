@@ -102,8 +102,8 @@ TEST_F(MusicPlayerTest, TracksFollowEachOtherAtTheirEndOnTheMainThread) {
 }
 
 TEST_F(MusicPlayerTest, AmbienceAndEffectsTakeOverAfterTheTracksPlayTime) {
-  Music(1, 0.1f, 40);
-  Music(2, 0.2f, 40);
+  Music(1, 0.1f, 5);
+  Music(2, 0.2f, 5);
   Music(10, 0.0f, 1, true);  // a silent ambience loop
   Music(20, 0.5f, 0.3);      // one short effect
   const int tracks[] = {1, 2};
@@ -157,7 +157,7 @@ TEST_F(MusicPlayerTest, AmbienceAndEffectsTakeOverAfterTheTracksPlayTime) {
 }
 
 TEST_F(MusicPlayerTest, PausedTimersDoNotCount) {
-  Music(1, 0.1f, 40);
+  Music(1, 0.1f, 5);
   Music(10, 0.3f, 1, true);
   const int tracks[] = {1};
   const int seconds[] = {5};

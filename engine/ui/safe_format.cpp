@@ -10,18 +10,18 @@ constexpr int kMaxField = 255;
 
 // One parsed conversion: the text it spans and what it asks for.
 struct Conversion {
-  int length = 0;    // characters from the '%' to the conversion letter, both included
-  char letter = 0;   // s, d, i, u, x or X; 0 when the sequence is not one we fill
-  std::string spec;  // the rebuilt, validated printf specification without length letters
+  int length = 0;       // characters from the '%' to the conversion letter, both included
+  char letter = 0;      // s, d, i, u, x or X; 0 when the sequence is not one we fill
+  std::string pattern;  // the conversion rebuilt from the accepted parts, length letters dropped
 };
 
 // Reads a decimal field of at most kMaxField; false when it is larger.
-bool ReadField(const char* text, int* pos, std::string* spec) {
+bool ReadField(const char* text, int* pos, std::string* pattern) {
   int value = 0;
   while (text[*pos] >= '0' && text[*pos] <= '9') {
     value = value * 10 + (text[*pos] - '0');
     if (value > kMaxField) return false;
-    *spec += text[*pos];
+    *pattern += text[*pos];
     ++*pos;
   }
   return true;
@@ -31,12 +31,12 @@ bool ReadField(const char* text, int* pos, std::string* spec) {
 Conversion Parse(const char* text) {
   Conversion c;
   int pos = 1;
-  c.spec = "%";
-  while (text[pos] && std::strchr("-+ #0", text[pos])) c.spec += text[pos++];
-  bool ok = ReadField(text, &pos, &c.spec);
+  c.pattern = "%";
+  while (text[pos] && std::strchr("-+ #0", text[pos])) c.pattern += text[pos++];
+  bool ok = ReadField(text, &pos, &c.pattern);
   if (ok && text[pos] == '.') {
-    c.spec += text[pos++];
-    ok = ReadField(text, &pos, &c.spec);
+    c.pattern += text[pos++];
+    ok = ReadField(text, &pos, &c.pattern);
   }
   if (ok) {
     // Length letters are accepted and dropped: the value always goes through as an int.
@@ -47,7 +47,7 @@ Conversion Parse(const char* text) {
     char letter = text[pos];
     if (letter && std::strchr("sdiuxX", letter)) {
       c.letter = letter;
-      c.spec += letter;
+      c.pattern += letter;
       c.length = pos + 1;
       return c;
     }
@@ -58,17 +58,17 @@ Conversion Parse(const char* text) {
 }
 
 void AppendFormatted(std::string* out, const Conversion& c, const SafeFormatArg& arg) {
-  // The specification was rebuilt from the whitelist above and the argument's type matches its
+  // The conversion was rebuilt from the whitelist above and the argument's type matches its
   // letter, so handing it to snprintf is safe. Fields are capped, so the size is bounded by the
   // text itself plus 255.
-  int size = arg.IsText() ? std::snprintf(nullptr, 0, c.spec.c_str(), arg.Text())
-                          : std::snprintf(nullptr, 0, c.spec.c_str(), arg.Number());
+  int size = arg.IsText() ? std::snprintf(nullptr, 0, c.pattern.c_str(), arg.Text())
+                          : std::snprintf(nullptr, 0, c.pattern.c_str(), arg.Number());
   if (size <= 0) return;
   std::string piece(static_cast<size_t>(size) + 1, '\0');
   if (arg.IsText())
-    std::snprintf(piece.data(), piece.size(), c.spec.c_str(), arg.Text());
+    std::snprintf(piece.data(), piece.size(), c.pattern.c_str(), arg.Text());
   else
-    std::snprintf(piece.data(), piece.size(), c.spec.c_str(), arg.Number());
+    std::snprintf(piece.data(), piece.size(), c.pattern.c_str(), arg.Number());
   out->append(piece.data(), static_cast<size_t>(size));
 }
 

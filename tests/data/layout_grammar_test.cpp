@@ -46,7 +46,7 @@ TEST_F(LayoutGrammar, DrawableItemsAndGroups) {
   auto* title = static_cast<const TextLayoutItem*>(paint[1].get());
   EXPECT_EQ(title->type, kTextItem);
   EXPECT_EQ(title->id, Id("TEXT_TITLE"));
-  EXPECT_EQ(title->font, StandInFonts::FakeFont(Id("FONT_A")));
+  EXPECT_EQ(title->font, manager_.FontOf("FONT_A"));
   EXPECT_STREQ(title->display.CStr(), "Hello");
   EXPECT_EQ(title->align, 2);
   EXPECT_EQ(title->lineHeight, 20);
@@ -157,7 +157,7 @@ TEST_F(LayoutGrammar, WidgetDescriptions) {
   EXPECT_EQ(effect->align, 0);
   EXPECT_EQ(effect->startDelayMs, 300);
   EXPECT_EQ(effect->contentKind, AnimationEffectLayoutItem::kTextContent);
-  EXPECT_EQ(effect->font, StandInFonts::FakeFont(Id("FONT_B")));
+  EXPECT_EQ(effect->font, manager_.FontOf("FONT_B"));
   EXPECT_EQ(effect->lineHeight, 12);
   EXPECT_STREQ(effect->display.CStr(), "Bonus");
   EXPECT_TRUE(layout->GetPaintList().empty());  // the Text inside the effect made nothing

@@ -5,6 +5,7 @@
 #include "engine/core/app_settings.h"
 #include "engine/core/engine.h"
 #include "engine/data/resource_manager.h"
+#include "graphics/image.h"
 #include "graphics/renderer.h"
 #include "sound/sound_manager.h"
 
@@ -135,27 +136,12 @@ void Engine::FadeMusic(int percent, int ms) {
 
 // --- Image and drawing forwarders -------------------------------------------------------------
 
-namespace {
-
-// The decoder a file's name asks for, from its last four characters; 0 for none.
-int ImageKindOfPath(const char* path) {
-  String ext(path);
-  ext = ext.Right(4);
-  ext.MakeUpper();
-  static const char* const kinds[] = {".BMP", ".JPG", ".TGA", ".PNG"};
-  for (int i = 0; i < 4; ++i)
-    if (ext == kinds[i]) return i + 1;
-  return 0;
-}
-
-}  // namespace
-
 bool Engine::LoadImageFile(int id, const char* path, int colourKey) {
   if (!path) return false;
   unsigned size = 0;
   uint8_t* data = resourceManager_->ReadFile(path, &size);
   if (!data) return false;
-  int kind = ImageKindOfPath(path);
+  int kind = ImageKindFromExtension(path);
   bool loaded = kind != 0 && renderer_->LoadImageFromMemory(id, data, size, kind, colourKey);
   delete[] data;
   return loaded;

@@ -15,8 +15,8 @@ class Button;
 class Dialog;
 class LayerElement;
 class LayerLayout;
-struct LayoutGroup;
-struct RadioGroup;
+struct GroupLayoutItem;
+struct RadioButtonGroupLayoutItem;
 class TextEntry;
 
 // One timer of a layer; times are the layer's local milliseconds.
@@ -80,8 +80,8 @@ class Layer {
   void Destroy();
   Layer* FindChild(int id) const;
   LayerElement* FindElement(int id) const;
-  LayoutGroup* FindLayoutGroup(int id) const;
-  RadioGroup* FindRadioGroup(int id) const;
+  GroupLayoutItem* FindLayoutGroup(int id) const;
+  RadioButtonGroupLayoutItem* FindRadioGroup(int id) const;
   Font* FindFont(int fontId) const;
   void SetId(int id) { id_ = id; }
   int GetId() const { return id_; }
@@ -170,7 +170,9 @@ class Layer {
 
   // Layout look-ups; the global-first ones let the global layout answer ids it holds.
   String GetLayoutText(int id) const;
-  intptr_t GetLayoutValue(int id) const;
+  // An INT value; GetLayoutValueText gives a string value's characters (null when absent).
+  int GetLayoutValue(int id) const;
+  const char* GetLayoutValueText(int id) const;
   void GetLayoutRect(Rect* out, int id) const;
   void GetLayoutPoint(IntPoint* out, int id) const;
   const int* GetLayoutIntArray(int id, int* count) const;
@@ -287,6 +289,8 @@ class Layer {
   void AttachLayout();
   void ReleaseLayout();
   bool LayoutPaintsFirst() const;
+  // The layout that answers global-first look-ups: the bound one, or the global one alone.
+  const LayerLayout* LookupLayout() const;
   void PaintLayout();
   // The sheet and rectangle of a packed image of the bound layout (the global layout first).
   bool FindPackedImage(int imageId, Image** sheet, Rect* rect) const;

@@ -178,22 +178,6 @@ void Layer::DrawMaskOntoImageTransformed(Image* target, const Transform2D* matri
     DrawMaskObjectOntoImage(target, sheet, &source, matrix, clearTransparent);
 }
 
-void Layer::BlendImageRect(Image* image, const Rect* rect, int alpha, uint32_t colour) {
-  // Waits for Image::BlendRect, which changes the image's own pixels.
-}
-
-void DrawImageObjectOntoImage(Image* target, Image* image, const Rect* src,
-                              const Transform2D* matrix, int alpha) {
-  if (!target || !image) return;
-  // Waits for Image::DrawOntoImage (target, src or the whole image, matrix, alpha).
-}
-
-void DrawMaskObjectOntoImage(Image* target, Image* mask, const Rect* src,
-                             const Transform2D* matrix, bool clearTransparent) {
-  if (!target || !mask) return;
-  // Waits for Image::DrawMaskIntoAlpha: the 8-bit mask goes into the target's alpha.
-}
-
 bool Layer::ScreenFillRect(const Rect& rect, Rect* out) const {
   Rect r = rect;
   if (clip_ && !Intersect(&r, r, *clip_)) return false;

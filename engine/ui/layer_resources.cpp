@@ -1,73 +1,189 @@
 // Layer operations that reach the bound layout, the resource manager and the renderer.
+#include "engine/data/layer_layout.h"
+#include "engine/data/resource_manager.h"
+#include "graphics/image.h"
 #include "engine/ui/layer.h"
 
+namespace {
+
+template <typename T>
+const T* ArrayStart(const std::vector<T>* values, int* count) {
+  int n = values ? static_cast<int>(values->size()) : 0;
+  if (count) *count = n;
+  return n > 0 ? values->data() : nullptr;
+}
+
+}  // namespace
+
+// --- The bound layout -------------------------------------------------------------------------
+
 void Layer::BindLayout(const char* name) {
-  // Waits for ResourceManager::GetLayout: binds the cached document and loads its automatic
-  // images.
+  ResourceManager* resources = ResourceManager::Current();
+  if (!name || !resources) return;
+  layout_ = dynamic_cast<LayerLayout*>(resources->GetLayout(name));
+  if (layout_) resources->LoadDelayedImages(layout_);
 }
 
 void Layer::AttachLayout() {
-  // Waits for layouts: adds the layout's x and y, creates its widgets, applies its groups.
+  if (!layout_) return;
+  x_ += layout_->GetX();
+  y_ += layout_->GetY();
+  layout_->CreateWidgets(this);
+  layout_->RestoreGroups();
 }
 
 void Layer::ReleaseLayout() {
-  // Waits for layouts: releases the images of the layout's delayed-loading table.
+  if (!layout_) return;
+  if (ResourceManager* resources = ResourceManager::Current())
+    resources->ReleaseDelayedImages(layout_);
+  layout_ = nullptr;
 }
 
-bool Layer::LayoutPaintsFirst() const { return false; }
+bool Layer::LayoutPaintsFirst() const { return layout_ && layout_->PaintsFirst(); }
 
-void Layer::PaintLayout() {}
+void Layer::PaintLayout() {
+  if (layout_) layout_->Paint(this);
+}
 
-bool Layer::FindPackedImage(int imageId, Image** sheet, Rect* rect) const { return false; }
+const LayerLayout* Layer::LookupLayout() const {
+  return layout_ ? layout_ : GetGlobalLayerLayout();
+}
 
-LayoutGroup* Layer::FindLayoutGroup(int id) const { return nullptr; }
+bool Layer::FindPackedImage(int imageId, Image** sheet, Rect* rect) const {
+  int sheetId = -1;
+  if (!layout_ || !engine_ || !layout_->GetImageRect(imageId, &sheetId, rect, true)) return false;
+  *sheet = engine_->FindImage(sheetId);
+  return *sheet != nullptr;
+}
 
-RadioGroup* Layer::FindRadioGroup(int id) const { return nullptr; }
+GroupLayoutItem* Layer::FindLayoutGroup(int id) const {
+  return layout_ ? layout_->FindGroup(id) : nullptr;
+}
 
-Font* Layer::FindFont(int fontId) const { return engine_ ? engine_->FindFont(fontId) : nullptr; }
+RadioButtonGroupLayoutItem* Layer::FindRadioGroup(int id) const {
+  return layout_ ? layout_->FindRadioGroupItem(id) : nullptr;
+}
 
-String Layer::GetLayoutText(int id) const { return String(); }
+String Layer::GetLayoutText(int id) const {
+  return layout_ ? layout_->GetTextDisplay(id) : String();
+}
 
-intptr_t Layer::GetLayoutValue(int id) const { return 0; }
+int Layer::GetLayoutValue(int id) const {
+  const LayerLayout* layout = LookupLayout();
+  return layout ? layout->GetValueWord(id, true) : 0;
+}
 
-void Layer::GetLayoutRect(Rect* out, int id) const {}
+const char* Layer::GetLayoutValueText(int id) const {
+  const LayerLayout* layout = LookupLayout();
+  return layout ? layout->GetValueText(id, true) : nullptr;
+}
 
-void Layer::GetLayoutPoint(IntPoint* out, int id) const {}
+void Layer::GetLayoutRect(Rect* out, int id) const {
+  if (const LayerLayout* layout = LookupLayout()) layout->GetRect(out, id, true);
+}
+
+void Layer::GetLayoutPoint(IntPoint* out, int id) const {
+  if (const LayerLayout* layout = LookupLayout()) layout->GetPoint(out, id, true);
+}
 
 const int* Layer::GetLayoutIntArray(int id, int* count) const {
-  if (count) *count = 0;
-  return nullptr;
+  const LayerLayout* layout = LookupLayout();
+  return ArrayStart(layout ? layout->GetIntArray(id, true) : nullptr, count);
 }
 
 const IntPoint* Layer::GetLayoutPointArray(int id, int* count) const {
-  if (count) *count = 0;
-  return nullptr;
+  const LayerLayout* layout = LookupLayout();
+  return ArrayStart(layout ? layout->GetPointArray(id, true) : nullptr, count);
 }
 
 const String* Layer::GetLayoutStringArray(int id, int* count) const {
-  if (count) *count = 0;
-  return nullptr;
+  const LayerLayout* layout = LookupLayout();
+  return ArrayStart(layout ? layout->GetStringArray(id, true) : nullptr, count);
 }
 
-void Layer::ReloadImage(int imageId) {}
+void Layer::ReloadImage(int imageId) {
+  if (ResourceManager* resources = ResourceManager::Current()) resources->ReloadImage(imageId);
+}
 
-Font* Layer::LoadFont(int fontId, int textResourceId) { return nullptr; }
+Font* Layer::FindFont(int fontId) const { return engine_ ? engine_->FindFont(fontId) : nullptr; }
 
-void Layer::LoadImageResource(int imageId, uint32_t colourKey) {}
+Font* Layer::LoadFont(int fontId, int textResourceId) {
+  if (!engine_) return nullptr;
+  if (Font* font = engine_->FindFont(fontId)) return font;
+  return engine_->LoadFontFromResource(fontId, textResourceId);
+}
 
-void Layer::GetImageSize(int imageId, ImageInfo* out) const {}
+void Layer::LoadImageResource(int imageId, uint32_t colourKey) {
+  if (engine_ && !engine_->FindImage(imageId))
+    engine_->LoadImageResource(imageId, static_cast<int>(colourKey));
+}
+
+// --- Images -----------------------------------------------------------------------------------
+
+void Layer::GetImageSize(int imageId, ImageInfo* out) const {
+  if (!engine_ || !out) return;
+  if (engine_->FindImage(imageId)) {
+    engine_->GetImageInfo(imageId, out);
+    return;
+  }
+  int sheetId = -1;
+  Rect rect;
+  if (!layout_ || !layout_->GetImageRect(imageId, &sheetId, &rect, true)) return;
+  if (!engine_->FindImage(sheetId)) return;
+  engine_->GetImageInfo(sheetId, out);
+  out->width = rect.right - rect.left;
+  out->height = rect.bottom - rect.top;
+}
 
 bool Layer::HitTestImage(int imageId, int x, int y, int alphaThreshold, int radius) const {
-  if (x < 0 || y < 0) return false;
-  return false;
+  if (x < 0 || y < 0 || !engine_) return false;
+  if (Image* image = engine_->FindImage(imageId))
+    return image->HitTest(x, y, alphaThreshold, radius);
+  Image* sheet = nullptr;
+  Rect rect;
+  if (!FindPackedImage(imageId, &sheet, &rect)) return false;
+  if (x >= rect.right - rect.left || y >= rect.bottom - rect.top) return false;
+  return sheet->HitTest(rect.left + x, rect.top + y, alphaThreshold, radius);
 }
 
-void Layer::GetCellRect(Rect* out, int imageId, int index, int columns, int rows) const {}
+void Layer::GetCellRect(Rect* out, int imageId, int index, int columns, int rows) const {
+  ImageInfo info;
+  GetImageSize(imageId, &info);
+  *out = CellRect(info.width, info.height, index, columns, rows);
+}
 
-void Layer::PrepareImageFrames(int imageId, int columns, int rows) {}
+void Layer::PrepareImageFrames(int imageId, int columns, int rows) {
+  if (engine_) engine_->PrepareImageFrames(imageId, columns, rows);
+}
 
-Image* Layer::CreateImage(int width, int height, int colourKey) { return nullptr; }
+Image* Layer::CreateImage(int width, int height, int colourKey) {
+  return engine_ ? engine_->CreateImage(width, height, colourKey) : nullptr;
+}
 
-Image* Layer::CopyImage(int imageId) { return nullptr; }
+Image* Layer::CopyImage(int imageId) {
+  Image* source = engine_ ? engine_->FindImage(imageId) : nullptr;
+  if (!source) return nullptr;
+  Image* copy = engine_->CreateImage(source->GetWidth(), source->GetHeight(), -1);
+  if (copy) copy->CopyPixelsFrom(imageId);
+  return copy;
+}
+
+void Layer::BlendImageRect(Image* image, const Rect* rect, int alpha, uint32_t colour) {
+  if (image) image->BlendRect(rect, alpha, colour);
+}
+
+void DrawImageObjectOntoImage(Image* target, Image* image, const Rect* src,
+                              const Transform2D* matrix, int alpha) {
+  if (!target || !image) return;
+  Rect whole{0, 0, image->GetWidth(), image->GetHeight()};
+  image->DrawOntoImage(target, src ? src : &whole, matrix, alpha);
+}
+
+void DrawMaskObjectOntoImage(Image* target, Image* mask, const Rect* src,
+                             const Transform2D* matrix, bool clearTransparent) {
+  if (!target || !mask) return;
+  Rect whole{0, 0, mask->GetWidth(), mask->GetHeight()};
+  mask->DrawMaskIntoAlpha(target, src ? src : &whole, matrix, clearTransparent);
+}
 
 Button* Layer::CreateButton(int id, int imageId, int states, int orientation) { return nullptr; }

@@ -442,6 +442,16 @@ void AudioMixer::DeliverEvents() {
 size_t AudioMixer::MixRun(Channel& channel, const float* src, size_t frames, float* out) {
   Channel::Slide& vs = channel.volumeSlide;
   Channel::Slide& ps = channel.panSlide;
+  if (!vs.active && !ps.active) {
+    // Steady gains, the common case: one multiply-add per sample.
+    const float left = channel.volume * (channel.pan > 0 ? 1.0f - channel.pan : 1.0f);
+    const float right = channel.volume * (channel.pan < 0 ? 1.0f + channel.pan : 1.0f);
+    for (size_t i = 0; i < frames; ++i) {
+      out[i * 2] += src[i * 2] * left;
+      out[i * 2 + 1] += src[i * 2 + 1] * right;
+    }
+    return frames;
+  }
   for (size_t i = 0; i < frames; ++i) {
     if (vs.active) {
       ++vs.done;

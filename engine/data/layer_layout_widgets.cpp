@@ -4,17 +4,98 @@
 
 #include "engine/base/win_arith.h"
 #include "engine/data/layer_layout.h"
+#include "engine/ui/animation_effect.h"
 #include "engine/ui/font.h"
 #include "engine/ui/layer.h"
+#include "engine/ui/particle_emitter.h"
+#include "engine/ui/particle_engine.h"
 #include "engine/ui/text_entry.h"
+#include "graphics/image.h"
 
 namespace {
 
-// The size an image record measures. The image type is not part of the build yet, so images
-// measure 0 by 0 until it is; a record never keeps an undefined size.
+// The size of a registered image or a packed piece; an image that is not loaded (a manual
+// delayed one) measures 0 by 0 rather than anything undefined.
 void MeasureImage(Layer* layer, int imageId, int* width, int* height) {
-  *width = 0;
-  *height = 0;
+  ImageInfo info;
+  layer->GetImageSize(imageId, &info);
+  *width = info.width;
+  *height = info.height;
+}
+
+AnimationEffect* MakeEffect(const AnimationEffectLayoutItem& record, Layer* layer) {
+  auto* effect = new AnimationEffect();
+  layer->AddElement(effect, true);
+  effect->SetPosition(record.x, record.y);
+  effect->SetId(record.id);
+  effect->SetAlign(record.align, record.alignLocked);
+  effect->SetStartDelay(record.startDelayMs);
+  switch (record.contentKind) {
+    case AnimationEffectLayoutItem::kImageContent:
+      effect->SetImage(record.imageId, nullptr);
+      break;
+    case AnimationEffectLayoutItem::kTextContent:
+      effect->SetFontText(record.font, record.lineHeight);
+      effect->SetText(record.display.CStr());
+      break;
+    case AnimationEffectLayoutItem::kNumberContent:
+      effect->SetNumberFont(record.font);
+      effect->SetNumber(record.number);
+      break;
+    default:
+      break;
+  }
+  // The keyframes come from code (AnimationEffect::SetKeyframes), never from the layout.
+  return effect;
+}
+
+ParticleEmitter* MakeEmitter(const ParticleEmitterLayoutItem& e) {
+  auto* emitter = new ParticleEmitter(e.emitterLifeMs);
+  emitter->SetOffset(e.x, e.y);
+  emitter->SetEmission(e.emitRate, e.particleLifeMs.first, e.particleLifeMs.second, e.maxParticles,
+                       e.clusterCount, e.offsetRelative);
+  emitter->SetStartDelay(e.startDelayMs);
+  for (int i = 0; i < e.imageCount && i < ParticleEmitterLayoutItem::kMaxFrames; ++i) {
+    emitter->AddFrame(i, e.imageIds[i]);
+  }
+  emitter->SetFrameOrder(e.imageSequence == 1);
+  if (e.emission == ParticleEmitterLayoutItem::kEmitNormal) {
+    emitter->SetEmitNormal(e.xStart.first, e.xStart.second, e.yStart.first, e.yStart.second,
+                           e.xVelocity.first, e.xVelocity.second, e.yVelocity.first,
+                           e.yVelocity.second, e.acceleration.first, e.acceleration.second);
+  } else if (e.emission == ParticleEmitterLayoutItem::kEmitRing) {
+    emitter->SetEmitRing(e.xOrigin, e.yOrigin, e.radius, e.angle, e.velocity.first,
+                         e.velocity.second, e.acceleration.first, e.acceleration.second,
+                         e.vectorAngle);
+  }
+  emitter->SetVisualStatic(e.alpha.first, e.alpha.second, e.scale.first, e.scale.second,
+                           e.rotationDeg.first, e.rotationDeg.second);
+  for (const ParticleVisualKey& key : e.visualKeys) {
+    emitter->AddVisualKey(key.index, key.alpha, key.scale, key.rotationDeg);
+  }
+  if (e.velocityRotation) emitter->SetRotationAlongMotion(true, e.rotationOffsetDeg);
+  if (e.xForce != 0.0f || e.yForce != 0.0f) {
+    emitter->SetExternalForce(static_cast<int>(e.xForce), static_cast<int>(e.yForce));
+  }
+  if (e.oscillateAxis != 0) {
+    emitter->SetOscillation(e.oscillateAxis, e.oscillatePeriodMs, e.oscillateDistance);
+  }
+  return emitter;
+}
+
+void MakeParticleEngine(const ParticleEngineLayoutItem& record, Layer* layer) {
+  auto* engine = new ParticleEngine(record.engineLifeMs, nullptr);
+  engine->SetId(record.id);
+  engine->SetPosition(record.x, record.y);
+  if (record.fadeOutDurationMs != 0) engine->SetFade(record.engineLifeMs, record.fadeOutDurationMs);
+  layer->AddElement(engine, true);
+  for (const auto& e : record.emitters) {
+    ParticleEmitter* emitter = MakeEmitter(*e);
+    engine->AddEmitter(emitter);
+    if (e->gravityAcceleration != 0.0f) {
+      emitter->SetPointGravity(e->gravityX, e->gravityY, e->gravityAcceleration);
+    }
+  }
 }
 
 }  // namespace
@@ -77,6 +158,14 @@ void LayerLayout::CreateWidgets(Layer* layer) {
   bool madeElement = false;
   for (const auto& item : widgets_) {
     switch (item->type) {
+      case kAnimationEffectItem:
+        MakeEffect(*static_cast<const AnimationEffectLayoutItem*>(item.get()), layer);
+        madeElement = true;
+        break;
+      case kParticleEngineItem:
+        MakeParticleEngine(*static_cast<const ParticleEngineLayoutItem*>(item.get()), layer);
+        madeElement = true;
+        break;
       case kTextEntryItem: {
         auto* record = static_cast<TextEntryLayoutItem*>(item.get());
         auto* entry =
@@ -86,8 +175,8 @@ void LayerLayout::CreateWidgets(Layer* layer) {
         break;
       }
       default:
-        // Sprite animations, effects, particle engines, buttons, check boxes, radio buttons,
-        // sliders and list boxes are made here once their classes are part of the build.
+        // Sprite animations, buttons, check boxes, radio buttons, sliders and list boxes are
+        // made here once their classes are part of the build.
         break;
     }
   }

@@ -1,18 +1,38 @@
 // The resource manager's calls into the renderer: decoding images and their alpha side files,
 // and bitmap fonts.
 #include <memory>
+#include <string>
 
 #include "engine/data/id_registry.h"
 #include "engine/data/resource_manager.h"
+#include "graphics/image.h"
 #include "graphics/renderer.h"
 
+// The alpha side file of an image: "_" and its base name with ".png", in the same folder.
+static std::string AlphaSidePath(const std::string& path) {
+  size_t slash = path.find_last_of("\\/");
+  size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot < nameStart) dot = path.size();
+  return path.substr(0, nameStart) + "_" + path.substr(nameStart, dot - nameStart) + ".png";
+}
+
 void ResourceManager::LoadImageNow(const char* fullPath, int id, bool loadAlpha, int colourKey) {
-  if (renderer_ == nullptr) return;
+  if (renderer_ == nullptr || fullPath == nullptr) return;
   unsigned size = 0;
   std::unique_ptr<uint8_t[]> data(ReadFile(fullPath, &size));
   if (data == nullptr) return;
-  // Kind 0 lets the decoder try every format; the alpha side file waits for the image type.
-  renderer_->LoadImageFromMemory(id, data.get(), size, 0, colourKey);
+  Image* image = renderer_->LoadImageFromMemory(id, data.get(), size,
+                                                ImageKindFromExtension(fullPath), colourKey);
+  data.reset();
+  if (!loadAlpha || image == nullptr) return;
+  std::string sidePath = AlphaSidePath(fullPath);
+  std::unique_ptr<uint8_t[]> side(ReadFile(sidePath.c_str(), &size));
+  if (side == nullptr) return;  // no side file: the image stays as it is
+  Image alpha;
+  if (alpha.LoadFromMemory(side.get(), size, ImageKindFromExtension(sidePath.c_str()))) {
+    image->MergeAlpha(&alpha);
+  }
 }
 
 void ResourceManager::UnloadImage(int id) {

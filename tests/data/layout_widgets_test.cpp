@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui/animation_effect.h"
+#include "engine/ui/layer.h"
+#include "engine/ui/particle_emitter.h"
+#include "engine/ui/particle_engine.h"
+#include "engine/ui/text_entry.h"
+#include "tests/data/layout_fixture.h"
+
+namespace {
+
+// A layer that shows whether it asked for update ticks.
+class ProbeLayer : public Layer {
+ public:
+  bool Subscribed() const { return updateListener_; }
+};
+
+class LayoutWidgets : public LayoutFixture {
+ protected:
+  ~LayoutWidgets() override { layer_.Destroy(); }
+  LayerLayout* Create(const std::string& body) {
+    LayerLayout* layout = Load("Widgets" + std::to_string(++count_) + ".xml",
+                               "<?xml version=\"1.0\"?><Layer>" + body + "</Layer>");
+    EXPECT_NE(layout, nullptr);
+    if (layout != nullptr) layout->CreateWidgets(&layer_);
+    return layout;
+  }
+
+  ProbeLayer layer_;
+  int count_ = 0;
+};
+
+TEST_F(LayoutWidgets, ElementsAndTextEntriesInDocumentOrder) {
+  LayerLayout* layout = Create(R"(
+    <AnimationEffect ID="ANIEFFECT_BONUS" x="40" y="50">
+      <TextEffect FontID="FONT_A" LineHeight="14" Display="Bonus"/>
+    </AnimationEffect>
+    <AnimationEffect ID="ANIEFFECT_SCORE"><NumberTextEffect FontID="FONT_A" Display="250"/>
+    </AnimationEffect>
+    <ParticleEngine ID="PARTICLE_WIN" x="400" y="300" EngineLifeMS="1000"
+        FadeOutDurationMS="500">
+      <ParticleEmitter Src="spark.png" ImageCount="3" EmitRate="100" ParticleLifeMS="500">
+        <EmitNormal xVelocity="-1,1"/>
+        <VisualSequence Index="0"/><VisualSequence Index="1" Alpha="0"/>
+      </ParticleEmitter>
+      <ParticleEmitter Src="glow.png" EmitRate="10" ParticleLifeMS="500">
+        <EmitRing Radius="20" Angle="30"/>
+      </ParticleEmitter>
+    </ParticleEngine>
+    <TextEntry ID="TEXT_NAME" x="10" y="20" Width="200" Height="24" MaxChars="12"/>)");
+  ASSERT_NE(layout, nullptr);
+  EXPECT_TRUE(layout->IsMeasured());
+  ASSERT_EQ(layer_.GetElements().size(), 3u);
+
+  auto* bonus = dynamic_cast<AnimationEffect*>(layer_.GetElements()[0]);
+  ASSERT_NE(bonus, nullptr);
+  EXPECT_EQ(bonus->GetId(), Id("ANIEFFECT_BONUS"));
+  EXPECT_STREQ(bonus->GetText().CStr(), "Bonus");
+  IntPoint at;
+  bonus->GetPosition(&at);
+  EXPECT_EQ(at.x, 40);
+  EXPECT_EQ(at.y, 50);
+  EXPECT_EQ(bonus->GetKeyframeCount(), 0);  // keyframes come from code
+  auto* score = dynamic_cast<AnimationEffect*>(layer_.GetElements()[1]);
+  ASSERT_NE(score, nullptr);
+  EXPECT_EQ(score->GetNumber(), 250);
+
+  auto* engine = dynamic_cast<ParticleEngine*>(layer_.GetElements()[2]);
+  ASSERT_NE(engine, nullptr);
+  EXPECT_EQ(engine->GetId(), Id("PARTICLE_WIN"));
+  engine->GetPosition(&at);
+  EXPECT_EQ(at.x, 400);
+  int frames = 0, keys = 0, emitters = 0;
+  for (ParticleEmitter* e = engine->GetEmitter(0); e != nullptr; e = e->GetNext()) {
+    ++emitters;
+    frames += e->GetFrameCount();
+    keys += e->GetVisualKeyCount();
+  }
+  EXPECT_EQ(emitters, 2);
+  EXPECT_EQ(frames, 4);
+  EXPECT_EQ(keys, 2);
+
+  ASSERT_EQ(layer_.GetChildren().size(), 1u);
+  auto* entry = dynamic_cast<TextEntry*>(layer_.GetChildren()[0]);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->GetId(), Id("TEXT_NAME"));
+  IntPoint position;
+  entry->GetPosition(&position);
+  EXPECT_EQ(position.x, 10);
+  EXPECT_EQ(position.y, 20);
+  EXPECT_TRUE(layer_.Subscribed());
+}
+
+TEST_F(LayoutWidgets, LayersWithoutElementsDoNotTick) {
+  Create(R"(<TextEntry ID="TEXT_NAME" x="0" y="0" Width="100" Height="20" MaxChars="8"/>
+            <Image Src="bg.png" x="0" y="0"/>)");
+  EXPECT_EQ(layer_.GetChildren().size(), 1u);
+  EXPECT_FALSE(layer_.Subscribed());
+}
+
+TEST_F(LayoutWidgets, EachBindingLayerGetsItsOwnWidgets) {
+  LayerLayout* layout = Create(R"(<AnimationEffect ID="ANIEFFECT_A"/>)");
+  ASSERT_NE(layout, nullptr);
+  ProbeLayer second;
+  layout->CreateWidgets(&second);
+  ASSERT_EQ(layer_.GetElements().size(), 1u);
+  ASSERT_EQ(second.GetElements().size(), 1u);
+  EXPECT_NE(layer_.GetElements()[0], second.GetElements()[0]);
+  second.Destroy();
+}
+
+}  // namespace

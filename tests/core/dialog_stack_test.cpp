@@ -1,6 +1,8 @@
 // The dialog stack: push, close, replace and switch, with their fades, dims and timings.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/engine.h"
 #include "tests/core/dialog_stack_test_access.h"
 #include "tests/core/dialog_stack_test_support.h"
@@ -218,6 +220,28 @@ TEST_F(DialogStackTest, DialogClosingItselfFromItsCommandStaysAliveUntilTheDispa
   EXPECT_TRUE(Only(log_, "button down").empty());
   EXPECT_EQ(Only(log_, "box deleted").size(), 1u);
   EXPECT_EQ(Stack(), std::vector<Dialog*>{below});
+}
+
+TEST_F(DialogStackTest, EveryChangeOfTheStackEndsCaptureHoverAndDrag) {
+  // The dragged layer lives in the bottom dialog; each change works on the dialogs above it.
+  TestDialog* base = Push("base");
+  auto* layer = new RecordingLayer(&log_, "layer");
+  base->AddLayer(layer, 0, 0);
+  Push("top");
+  std::function<void()> changes[] = {
+      [&] { Push("pushed"); },
+      [&] { engine_.PopScreen(false, 1); },
+      [&] { engine_.ReplaceTopDialog(Make("replacing"), false, false); },
+      [&] { engine_.SwitchToDialog(Make("switched")); },
+  };
+  for (auto& change : changes) {
+    layer->BeginDrag(layer, kDragNotify, 0, 0, 10, 10);
+    layer->SetCapture(true);
+    ASSERT_EQ(engine_.GetDragLayer(), layer);
+    change();
+    EXPECT_EQ(engine_.GetDragLayer(), nullptr);
+    EXPECT_EQ(engine_.GetCaptureLayer(), nullptr);
+  }
 }
 
 TEST_F(DialogStackTest, StopTellsEveryDialogIncludingOnesPushedThisFrame) {

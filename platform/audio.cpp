@@ -88,7 +88,7 @@ AudioMixer* Mixer() {
 }  // namespace
 
 bool AudioInit(int device, uint32_t frequency, uint32_t flags, WindowObject* window) {
-  if (g_audio.mixer) return false;  // already initialised, as a second BASS_Init would be
+  if (g_audio.mixer) return false;  // already open: a second open fails
   if (g_noDevice) return false;
   bool manual = g_manualRender;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/base/win_arith.h"
+#include "engine/core/application_base.h"
+#include "engine/core/engine.h"
 #include "graphics/display_check.h"
 #include "graphics/software_draw.h"
 #include "graphics/texture_draw.h"
@@ -29,9 +31,6 @@ constexpr const char* kDisplayErrorText =
     "A Microsoft DirectX error occurred: %X\n\nPlease try restarting the game.\n\nIf problems "
     "persist, please go to the following site to download the latest version of DirectX: ";
 
-void (*g_redrawHook)() = nullptr;
-const char* g_caption = "Corvantis: Lindmere";
-
 std::string DisplayErrorText(HRESULT code) {
   const char* text =
       platform::FindResourceString(code == kHrNoDisplay ? kStringNoDisplay : kStringDisplayError);
@@ -50,13 +49,6 @@ std::string DisplayErrorText(HRESULT code) {
 }
 
 }  // namespace
-
-void SetRendererRedrawHook(void (*hook)()) {
-  g_redrawHook = hook;
-}
-void SetRendererCaption(const char* caption) {
-  g_caption = caption ? caption : "";
-}
 
 Renderer::Renderer() = default;
 
@@ -81,7 +73,7 @@ HRESULT Renderer::InitDisplay(platform::WindowHandle window, bool fullScreen,
   if (ds.fullScreen != fullScreen) SetWindowStyle(fullScreen);
   HRESULT hr = CreateDisplay();
   if (FAILED(hr)) return hr;
-  if (g_redrawHook) g_redrawHook();
+  RequestRedraw();
   return kHrOk;
 }
 
@@ -214,7 +206,7 @@ void Renderer::ReportError(HRESULT code) {
   reportingError_ = true;
   SetNormalCooperativeLevel();
   std::string text = DisplayErrorText(code);
-  platform::MessageBox(window_, text.c_str(), g_caption, platform::MB_ICONHAND);
+  platform::MessageBox(window_, text.c_str(), GetTitle().CStr(), platform::MB_ICONHAND);
   reportingError_ = false;
   GetDisplayCheckSettings().lastTestVersion.clear();
 }

@@ -132,11 +132,6 @@ class Renderer {
   std::vector<Image*> looseImages_;
 };
 
-// The engine asks for a redraw after each display set-up through this hook.
-void SetRendererRedrawHook(void (*hook)());
-// The caption of the display's message boxes (the program's title).
-void SetRendererCaption(const char* caption);
-
 // The screen rectangle operations (null rect: the whole 800 by 600 screen).
 void FillScreenRect(const Rect* rect, uint32_t colour);
 void BlendScreenRect(const Rect* rect, int alpha, uint32_t colour);

@@ -1,6 +1,24 @@
-// The image and font registries and the draw entry. The image type arrives separately; until it
-// does the registries stay empty and draws draw nothing.
+// The image and font registries, the loose images and the draw entry.
+#include <algorithm>
+
+#include "engine/base/transform2d.h"
+#include "engine/ui/font.h"
+#include "graphics/display_state.h"
+#include "graphics/image.h"
 #include "graphics/renderer.h"
+
+namespace {
+
+bool IsEmpty(const Rect& r) {
+  return r.right <= r.left || r.bottom <= r.top;
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+}
+
+}  // namespace
 
 Image* Renderer::FindImage(int id) {
   auto it = images_.find(id);
@@ -10,44 +28,123 @@ Image* Renderer::FindImage(int id) {
 Image* Renderer::LoadImageFromMemory(int id, const void* data, unsigned size, int kind,
                                      int colorKey) {
   if (!data || size == 0) return nullptr;
-  return FindImage(id);
+  if (Image* existing = FindImage(id)) return existing;
+  auto* image = new Image;
+  if (!image->LoadFromMemory(data, size, kind)) {
+    delete image;
+    return nullptr;
+  }
+  if (colorKey != -1) image->SetColorKey(static_cast<uint32_t>(colorKey));
+  images_[id] = image;
+  return image;
 }
 
-void Renderer::LoadImageFromResource(int id, int colorKey) {}
-void Renderer::UnloadImage(int id) {}
+void Renderer::LoadImageFromResource(int id, int colorKey) {
+  if (FindImage(id)) return;
+  auto* image = new Image;
+  // Registered even when it does not decode: an image without pixels draws nothing.
+  image->LoadFromResource(id, nullptr);
+  if (colorKey != -1) image->SetColorKey(static_cast<uint32_t>(colorKey));
+  images_[id] = image;
+}
+
+void Renderer::UnloadImage(int id) {
+  auto it = images_.find(id);
+  if (it == images_.end()) return;
+  Image* image = it->second;
+  images_.erase(it);
+  delete image;
+}
+
 Image* Renderer::CreateImage(int width, int height, int colorKey) {
-  return nullptr;
+  auto* image = new Image;
+  image->Create32(width, height, this);
+  if (colorKey != -1) image->SetColorKey(static_cast<uint32_t>(colorKey));
+  looseImages_.push_back(image);
+  return image;
 }
 
 void Renderer::RemoveLooseImage(Image* image) {
-  for (auto it = looseImages_.begin(); it != looseImages_.end(); ++it) {
-    if (*it == image) {
-      looseImages_.erase(it);
-      return;
-    }
+  auto it = std::find(looseImages_.begin(), looseImages_.end(), image);
+  if (it != looseImages_.end()) looseImages_.erase(it);
+}
+
+void Renderer::UnloadAllImages() {
+  std::map<int, Image*> registered;
+  registered.swap(images_);
+  for (auto& entry : registered) delete entry.second;
+  // A loose image leaves the list itself when deleted; each is deleted exactly once.
+  while (!looseImages_.empty()) {
+    Image* image = looseImages_.back();
+    looseImages_.pop_back();
+    image->SetOwner(nullptr);
+    delete image;
   }
 }
 
-void Renderer::UnloadAllImages() {}
-void Renderer::ReleaseImageSurfaces() {}
-void Renderer::GetImageInfo(int id, ImageInfo* out) {}
-void Renderer::PrepareImageFrames(int id, int columns, int rows) {}
+void Renderer::ReleaseImageSurfaces() {
+  const bool hardware = GetDisplayState().use3D;
+  auto release = [hardware](Image* image) {
+    if (hardware) {
+      image->ReleaseTextures();
+    } else {
+      image->ReleaseSoftwareCache();
+    }
+  };
+  for (auto& entry : images_) release(entry.second);
+  for (Image* image : looseImages_) release(image);
+}
+
+void Renderer::GetImageInfo(int id, ImageInfo* out) {
+  if (Image* image = FindImage(id); image && out) image->GetInfo(out);
+}
+
+void Renderer::PrepareImageFrames(int id, int columns, int rows) {
+  if (Image* image = FindImage(id)) image->PrepareFrames(columns, rows);
+}
 
 bool Renderer::DrawImage(int x, int y, Image* image, const Rect* src, const Transform2D* matrix,
                          int alpha, const Rect* clip, Rect* outDrawn) {
-  if (outDrawn) *outDrawn = Rect{x, y, x, y};
-  return false;
+  const Rect nothing{x, y, x, y};
+  if (outDrawn) *outDrawn = nothing;
+  if (alpha <= 0 || !image) return false;
+  alpha = std::min(alpha, 255);
+  // 8-bit pixels are masks for composing, not colours: drawn they would show nothing sensible.
+  if (image->GetBitsPerPixel() == 8) return false;
+  const Rect whole{0, 0, image->GetWidth(), image->GetHeight()};
+  const Rect asked = src ? *src : whole;
+  // Only pixels inside the image are read; what is kept stays where it would have been drawn.
+  const Rect source = Intersect(asked, whole);
+  if (IsEmpty(source)) return false;
+  Transform2D m(matrix);
+  if (source.left != asked.left || source.top != asked.top) {
+    Transform2D shift;
+    shift.Translate(static_cast<float>(source.left - asked.left),
+                    static_cast<float>(source.top - asked.top));
+    m.Multiply(&m, shift);
+  }
+  m.Translate(static_cast<float>(x), static_cast<float>(y));
+  Rect drawn;
+  m.TransformRect(&drawn, Rect{0, 0, source.right - source.left, source.bottom - source.top});
+  if (IsEmpty(drawn)) return false;
+  if (clip) {
+    drawn = Intersect(drawn, *clip);
+    if (IsEmpty(drawn)) return false;
+  }
+  if (outDrawn) *outDrawn = drawn;
+  DisplayState& ds = GetDisplayState();
+  const bool blend = image->HasColorKey() || image->GetBitsPerPixel() == 32 || alpha < 255;
+  const bool device = ds.use3D && ds.device;
+  if (device && blend) ds.blendEnabled = true;
+  const bool ok = image->Draw(&source, &m, alpha, clip);
+  if (device && blend) ds.blendEnabled = false;
+  return ok;
 }
 
 bool Renderer::DrawImageById(int x, int y, int id, const Rect* src, const Transform2D* matrix,
                              int alpha, const Rect* clip, Rect* outDrawn) {
-  Image* image = FindImage(id);
-  if (!image) {
-    // An id that is not registered draws nothing.
-    if (outDrawn) *outDrawn = Rect{x, y, x, y};
-    return false;
-  }
-  return DrawImage(x, y, image, src, matrix, alpha, clip, outDrawn);
+  // An id that is not registered draws nothing.
+  return DrawImage(x, y, FindImage(id), src, matrix, alpha, clip, outDrawn);
 }
 
 bool Renderer::DrawImageObject(int x, int y, Image* image, const Rect* src,
@@ -57,6 +154,11 @@ bool Renderer::DrawImageObject(int x, int y, Image* image, const Rect* src,
 }
 
 bool Renderer::LoadFontFromFile(const char* metricsPath, int id) {
+  if (FindFont(id)) return true;
+  auto* font = new Font;
+  // Not checked: a font whose metrics could not be read is registered all the same.
+  font->LoadFromArchive(id, metricsPath);
+  fonts_[id] = font;
   return true;
 }
 
@@ -66,7 +168,16 @@ Font* Renderer::FindFont(int id) {
 }
 
 Font* Renderer::LoadFontFromResource(int id, int textResourceId, void* module) {
-  return FindFont(id);
+  if (Font* existing = FindFont(id)) return existing;
+  LoadImageFromResource(id, -1);
+  auto* font = new Font;
+  font->LoadFromResource(id, textResourceId, module);
+  fonts_[id] = font;
+  return font;
 }
 
-void Renderer::UnloadAllFonts() {}
+void Renderer::UnloadAllFonts() {
+  std::map<int, Font*> fonts;
+  fonts.swap(fonts_);
+  for (auto& entry : fonts) delete entry.second;
+}

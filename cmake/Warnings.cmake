@@ -20,7 +20,7 @@ function(cl_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   cl_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy\\;SDL_AUDIODRIVER=dummy")
 endfunction()
 
 # cl_folder_library(name [DEPS ...]): the library of one source folder, made of every .cpp in it

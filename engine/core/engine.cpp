@@ -45,10 +45,8 @@ Engine::Engine() {
   g_engineExists = true;
   soundManager_ = new SoundManager;
   renderer_ = new Renderer;
+  // The resource manager hands the sound manager its file reader.
   resourceManager_ = new ResourceManager(renderer_, soundManager_);
-  soundManager_->SetFileReader([this](const char* path, unsigned* size) {
-    return resourceManager_->ReadFile(path, size);
-  });
 }
 
 Engine::~Engine() {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/base/transform2d.h"
+#include "engine/ui/layer.h"
 #include "engine/ui/text_resource.h"
 
 namespace {
@@ -354,9 +355,12 @@ void Font::DrawGlyph(Layer* layer, const Transform2D& matrix, const Rect& src, i
     sink_->DrawGlyph(imageId_, src, matrix, alpha);
     return;
   }
-  // XXX-UI: Layer::DrawImageOntoImageTransformed into the target surface when one is set, else
-  // Layer::DrawImageTransformed without a clip.
-  (void)layer;
+  if (layer == nullptr) return;
+  if (target_ != nullptr) {
+    layer->DrawImageOntoImageTransformed(target_, &matrix, imageId_, &src, alpha);
+  } else {
+    layer->DrawImageTransformed(&matrix, imageId_, &src, alpha, nullptr);
+  }
 }
 
 int Font::DrawCore(Layer* layer, const Transform2D* matrix, int align, const char* text,

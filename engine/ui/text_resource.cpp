@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "engine/data/resource_manager.h"
 #include "platform/resources.h"
 
 namespace {
@@ -43,8 +44,13 @@ bool TextResource::LoadFromResource(int resourceId, int encoding, void* module) 
 
 bool TextResource::LoadFromArchive(const char* path, int encoding) {
   Reset(encoding);
-  // XXX-DATA: the bytes through ResourceManager::ReadFile of the current resource manager.
-  (void)path;
+  const ResourceManager* manager = ResourceManager::Current();
+  if (manager == nullptr || path == nullptr) return true;
+  unsigned size = 0;
+  owned_.reset(manager->ReadFile(path, &size));
+  if (owned_ == nullptr) return true;
+  data_ = owned_.get();
+  size_ = ClampedSize(size);
   return true;
 }
 

@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/resource_manager.h"
+#include "engine/ui/font.h"
 #include "engine/ui/text_resource.h"
+#include "graphics/image.h"
 #include "platform/resources.h"
+#include "tests/data/temp_folder.h"
 
 namespace {
 
@@ -81,6 +85,30 @@ TEST(TextResourceTest, MissingResourceAndFile) {
   EXPECT_FALSE(text.ReadLine(position, nullptr));
 }
 
+TEST(TextResourceTest, DescriptionFilesComeThroughTheResourceManager) {
+  TempFolder folder;
+  ResourceManager manager(nullptr, nullptr);
+  folder.Write("Data/Fonts/Plain.txt", "H:14,0,0,4,1,0\r\n\r\nS:0x61,6,7\r\nK:0x61,0x62,-2\r\n");
+  const std::string root = folder.Root();
+
+  TextResource text;
+  ASSERT_TRUE(text.LoadFromArchive((root + "Data\\Fonts\\Plain.txt").c_str(), TextResource::kAnsi));
+  EXPECT_EQ(text.GetSize(), 46u);
+
+  Font font;
+  EXPECT_TRUE(font.LoadFromArchive(12, (root + "Data\\fonts\\PLAIN.TXT").c_str()));
+  EXPECT_EQ(font.GetImageId(), 12);
+  EXPECT_EQ(font.GetHeight(), 14);
+  EXPECT_EQ(font.TextWidth("ab"), 6 - 2 + 7);
+
+  // Missing, or outside the program folder: an empty description, still a success.
+  Font missing;
+  EXPECT_TRUE(missing.LoadFromArchive(13, (root + "Data\\Fonts\\None.txt").c_str()));
+  EXPECT_TRUE(text.LoadFromArchive((root + "..\\Plain.txt").c_str(), TextResource::kAnsi));
+  EXPECT_EQ(text.GetSize(), 0u);
+  EXPECT_FALSE(missing.HasGlyphTable());
+}
+
 TEST(TextResourceTest, DigitsFontIsCompiledIn) {
   EXPECT_EQ(Lines(std::string(), TextResource::kAnsi), LineList{});
   TextResource text;
@@ -106,6 +134,29 @@ TEST(TextResourceTest, DigitsFontIsCompiledIn) {
   };
   EXPECT_EQ(be32(16), 89);
   EXPECT_EQ(be32(20), 22);
+
+  // It decodes as a 32-bit image whose glyphs keep out of the trimmed last column of their cells.
+  Image image;
+  ASSERT_TRUE(image.LoadFromResource(55, nullptr));
+  ImageInfo info;
+  image.GetInfo(&info);
+  EXPECT_EQ(info.width, 89);
+  EXPECT_EQ(info.height, 22);
+  EXPECT_EQ(info.bitsPerPixel, 32);
+  auto alpha = [&](int x, int y) {  // y from the top; rows are stored bottom-up
+    return image.GetPixels()[(21 - y) * image.GetStride() + x * 4 + 3];
+  };
+  const int widths[] = {2, 5, 3, 5, 7, 5, 7, 7, 8, 8, 8, 8, 8, 8};
+  int x = 0;
+  for (int w : widths) {
+    int ink = 0;
+    for (int y = 0; y < 11; ++y) {
+      EXPECT_EQ(alpha(x + w - 1, y), 0) << "cell at " << x;
+      for (int i = 0; i < w; ++i) ink += alpha(x + i, y);
+    }
+    EXPECT_GT(ink, 0) << "cell at " << x;
+    x += w;
+  }
 }
 
 }  // namespace

@@ -261,8 +261,13 @@ void AnimationEffect::SetCountdown(CountdownTimer* countdown) {
 
 void AnimationEffect::Draw() {
   if (!firstApplied_ && keyframes_ && count_ > 0) {
-    ApplyKeyframes(0, 0);
-    currentVisible_ = keyframes_[0].visible != 0;
+    // An effect not yet started shows keyframe 0. One already running keeps the state of its
+    // last step: stepping it again at time 0 would show the start of its segment for a frame
+    // and, on a keyframe of no duration, move its segment clock to 0.
+    if (!started_) {
+      ApplyKeyframes(0, 0);
+      currentVisible_ = keyframes_[0].visible != 0;
+    }
     firstApplied_ = true;
   }
   if (stopped_ || count_ <= 0 || !currentVisible_ || currentAlpha_ <= 0) return;

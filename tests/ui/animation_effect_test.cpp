@@ -7,8 +7,10 @@
 #include <cmath>
 
 #include "engine/ui/countdown_timer.h"
+#include "engine/ui/font.h"
 #include "engine/ui/particle_engine.h"
 #include "tests/ui/animation_test_host.h"
+#include "tests/ui/font_test_support.h"
 
 namespace {
 
@@ -252,6 +254,47 @@ TEST_F(AnimationEffectTest, CountdownShowsItsTimeFromTheStart) {
   UpdateAt(effect_, 5000);
   effect_->SetOwnerInactive(false);
   EXPECT_EQ(countdown->GetRemainingMs(), 89000);
+}
+
+TEST_F(AnimationEffectTest, DrawsTextAndNumbersThroughTheFontAsTheyMove) {
+  static const AnimKeyframe slide[] = {
+      {0, 0, 1, 1, 0, 0, 0, 0, 1, 0},
+      {40, 0, 1, 1, 0, 0, 0, 200, 1, 100},
+  };
+  Font font;
+  ASSERT_TRUE(font.LoadFromResource(font_test::kDigitsImage, font_test::kDigitsText, nullptr));
+  font_test::RecordingSink sink;
+  font.SetGlyphSink(&sink);
+
+  effect_->SetFontText(&font, 0);
+  effect_->SetText("10");
+  EXPECT_EQ(effect_->GetWidth(), font.TextWidth("10"));
+  EXPECT_EQ(effect_->GetHeight(), font.GetHeight());
+  effect_->SetAlign(kAlignLeftTop, false);
+  effect_->SetPosition(100, 50);
+  effect_->SetKeyframes(slide, 2, true);
+  SetTime(0);
+  effect_->Start();
+  UpdateAt(effect_, 0);
+  UpdateAt(effect_, 50);
+  effect_->DrawNow();  // a first draw while running shows the current step, not keyframe 0
+  ASSERT_EQ(sink.draws.size(), 2u);
+  EXPECT_EQ(sink.draws[0].alpha, 100);
+  EXPECT_NEAR(sink.draws[0].X(), 120, 0.01);  // the position plus half the slide
+  EXPECT_NEAR(sink.draws[0].Y(), 50, 0.01);
+
+  sink.draws.clear();
+  effect_->SetNumber(1234567);
+  EXPECT_STREQ(effect_->GetText().CStr(), "1,234,567");
+  EXPECT_EQ(effect_->GetNumber(), 1234567);
+  effect_->DrawNow();
+  EXPECT_EQ(sink.draws.size(), 9u);
+
+  // Several lines take the widest line and the block's height.
+  effect_->SetFontText(&font, 20);
+  effect_->SetText("1\n2222");
+  EXPECT_EQ(effect_->GetWidth(), font.TextWidth("2222"));
+  EXPECT_EQ(effect_->GetHeight(), font.MultiLineHeight("1\n2222", 20));
 }
 
 }  // namespace

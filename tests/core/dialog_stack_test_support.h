@@ -12,10 +12,11 @@
 
 using EventLog = std::vector<std::string>;
 
-// An engine that deletes the dialogs it still holds: tests neither start nor stop it.
+// An engine that deletes the dialogs it still holds, the one waiting for a switch included:
+// tests neither start nor stop it.
 class TestEngine : public Engine {
  public:
-  ~TestEngine() override { RemoveAllDialogs(false); }
+  ~TestEngine() override { Shutdown(); }
 };
 
 class RecordingLayer : public Layer {

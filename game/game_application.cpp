@@ -3,7 +3,11 @@
 // The engine derives the frame period from the display's refresh rate.
 GameApplication::GameApplication() : Application(-1) {}
 
-Dialog* GameApplication::CreateFirstDialog() { return nullptr; }
+Dialog* GameApplication::CreateFirstDialog() {
+  return nullptr;
+}
 void GameApplication::OnSplashFinished() {}
 void GameApplication::OnStartup() {}
-int GameApplication::OnExit() { return 0; }
+int GameApplication::OnExit() {
+  return 0;
+}

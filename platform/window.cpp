@@ -121,9 +121,13 @@ void UseSdlWindows() {
   s.headless = false;
 }
 
-bool IsHeadless() { return S().headless; }
+bool IsHeadless() {
+  return S().headless;
+}
 
-bool InitWindowSystem() { return Backend()->Init(); }
+bool InitWindowSystem() {
+  return Backend()->Init();
+}
 
 void ShutdownWindowSystem() {
   State& s = S();
@@ -177,7 +181,9 @@ bool DestroyWindow(WindowHandle window) {
   return true;
 }
 
-bool IsWindow(WindowHandle window) { return Alive(window); }
+bool IsWindow(WindowHandle window) {
+  return Alive(window);
+}
 
 void ShowWindow(WindowHandle window, int command) {
   if (!Alive(window)) return;
@@ -202,7 +208,9 @@ void UpdateWindow(WindowHandle window) {
   if (Alive(window) && window->visible) SendMessage(window, WM_PAINT, 0, 0);
 }
 
-bool IsIconic(WindowHandle window) { return Alive(window) && window->iconic; }
+bool IsIconic(WindowHandle window) {
+  return Alive(window) && window->iconic;
+}
 
 bool SetForegroundWindow(WindowHandle window) {
   if (!Alive(window)) return false;
@@ -221,7 +229,9 @@ void SetWindowUserData(WindowHandle window, void* data) {
   if (Alive(window)) window->userData = data;
 }
 
-void* GetWindowUserData(WindowHandle window) { return Alive(window) ? window->userData : nullptr; }
+void* GetWindowUserData(WindowHandle window) {
+  return Alive(window) ? window->userData : nullptr;
+}
 
 bool SetWindowFullscreen(WindowHandle window, bool on, int clientWidth, int clientHeight) {
   if (!Alive(window)) return false;
@@ -309,15 +319,32 @@ void TranslateMessage(const Message* message) {
   const bool ctrl = GetKeyState(VK_CONTROL) < 0;
   int ch = 0;
   switch (vk) {
-    case VK_BACK: ch = 8; break;
-    case VK_TAB: ch = 9; break;
-    case VK_RETURN: ch = 13; break;
-    case VK_ESCAPE: ch = 27; break;
-    case 'C': ch = ctrl ? 3 : 0; break;
-    case 'V': ch = ctrl ? 22 : 0; break;
-    case 'X': ch = ctrl ? 24 : 0; break;
-    case 'Z': ch = ctrl ? 26 : 0; break;
-    default: break;
+    case VK_BACK:
+      ch = 8;
+      break;
+    case VK_TAB:
+      ch = 9;
+      break;
+    case VK_RETURN:
+      ch = 13;
+      break;
+    case VK_ESCAPE:
+      ch = 27;
+      break;
+    case 'C':
+      ch = ctrl ? 3 : 0;
+      break;
+    case 'V':
+      ch = ctrl ? 22 : 0;
+      break;
+    case 'X':
+      ch = ctrl ? 24 : 0;
+      break;
+    case 'Z':
+      ch = ctrl ? 26 : 0;
+      break;
+    default:
+      break;
   }
   if (!ch) return;
   const uint32_t kind = message->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
@@ -364,9 +391,13 @@ bool KillTimer(WindowHandle window, uintptr_t id) {
                        [&](const Timer& t) { return t.window == window && t.id == id; }) > 0;
 }
 
-int16_t GetKeyState(int virtualKey) { return Backend()->KeyState(virtualKey); }
+int16_t GetKeyState(int virtualKey) {
+  return Backend()->KeyState(virtualKey);
+}
 
-bool GetCursorPos(Point* screen) { return Backend()->CursorPos(screen); }
+bool GetCursorPos(Point* screen) {
+  return Backend()->CursorPos(screen);
+}
 
 bool ScreenToClient(WindowHandle window, Point* point) {
   if (!Alive(window)) return false;
@@ -384,10 +415,18 @@ bool ClientToScreen(WindowHandle window, Point* point) {
   return true;
 }
 
-void SetCapture(WindowHandle window) { Backend()->SetCapture(Alive(window)); }
-void ReleaseCapture() { Backend()->SetCapture(false); }
-void SetSystemCursor(SystemCursor cursor) { Backend()->SetCursor(cursor); }
-void ShowCursor(bool show) { Backend()->ShowCursor(show); }
+void SetCapture(WindowHandle window) {
+  Backend()->SetCapture(Alive(window));
+}
+void ReleaseCapture() {
+  Backend()->SetCapture(false);
+}
+void SetSystemCursor(SystemCursor cursor) {
+  Backend()->SetCursor(cursor);
+}
+void ShowCursor(bool show) {
+  Backend()->ShowCursor(show);
+}
 
 bool GetClipboardText(std::string* text) {
   std::string utf8;
@@ -400,9 +439,15 @@ bool SetClipboardText(const std::string& text) {
   return Backend()->SetClipboardUtf8(Cp1252ToUtf8(text));
 }
 
-int GetSystemMetrics(int index) { return Backend()->SystemMetric(index); }
-int GetDesktopBitsPerPixel() { return Backend()->DesktopBitsPerPixel(); }
-int GetDisplayRefreshRate() { return Backend()->RefreshRate(); }
+int GetSystemMetrics(int index) {
+  return Backend()->SystemMetric(index);
+}
+int GetDesktopBitsPerPixel() {
+  return Backend()->DesktopBitsPerPixel();
+}
+int GetDisplayRefreshRate() {
+  return Backend()->RefreshRate();
+}
 
 bool RequestRaise() {
   State& s = S();
@@ -413,8 +458,12 @@ bool RequestRaise() {
 }
 
 namespace headless {
-int PendingMessages() { return static_cast<int>(S().queue.size()); }
-bool RaiseRequested() { return S().raiseRequested.load(); }
+int PendingMessages() {
+  return static_cast<int>(S().queue.size());
+}
+bool RaiseRequested() {
+  return S().raiseRequested.load();
+}
 }  // namespace headless
 
 }  // namespace platform

@@ -73,9 +73,12 @@ class HeadlessBackend : public WindowBackend {
   }
   int SystemMetric(int index) override {
     switch (index) {
-      case SM_CXSCREEN: return H().screenWidth;
-      case SM_CYSCREEN: return H().screenHeight;
-      default: return 0;
+      case SM_CXSCREEN:
+        return H().screenWidth;
+      case SM_CYSCREEN:
+        return H().screenHeight;
+      default:
+        return 0;
     }
   }
   int DesktopBitsPerPixel() override { return H().bitsPerPixel; }
@@ -88,7 +91,9 @@ LPARAM PointParam(int x, int y) {
 
 }  // namespace
 
-WindowBackend* CreateHeadlessBackend() { return new HeadlessBackend; }
+WindowBackend* CreateHeadlessBackend() {
+  return new HeadlessBackend;
+}
 
 namespace headless {
 
@@ -99,11 +104,17 @@ void SetScreen(int width, int height, int bitsPerPixel, int refreshRate) {
   H().refreshRate = refreshRate;
 }
 
-void SetKeyDown(int virtualKey, bool down) { H().keys[virtualKey] = down; }
+void SetKeyDown(int virtualKey, bool down) {
+  H().keys[virtualKey] = down;
+}
 
-void SetCursorPos(int screenX, int screenY) { H().cursor = Point{screenX, screenY}; }
+void SetCursorPos(int screenX, int screenY) {
+  H().cursor = Point{screenX, screenY};
+}
 
-void FailNextWindowCreation() { H().failNextCreation = true; }
+void FailNextWindowCreation() {
+  H().failNextCreation = true;
+}
 
 void PostKey(WindowHandle window, int virtualKey, bool alt) {
   uint32_t flags = alt ? KF_ALTDOWN : 0;
@@ -119,7 +130,9 @@ void PostText(WindowHandle window, const std::string& cp1252) {
   for (char c : cp1252) PostMessage(window, WM_CHAR, static_cast<unsigned char>(c), 1);
 }
 
-std::string ClipboardContents() { return H().clipboard; }
+std::string ClipboardContents() {
+  return H().clipboard;
+}
 
 }  // namespace headless
 }  // namespace platform

@@ -21,37 +21,64 @@ int VirtualKeyOf(SDL_Scancode code) {
     return VK_NUMPAD0 + 1 + (code - SDL_SCANCODE_KP_1);
   }
   switch (code) {
-    case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
+    case SDL_SCANCODE_KP_0:
+      return VK_NUMPAD0;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
-    case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
-    case SDL_SCANCODE_BACKSPACE: return VK_BACK;
-    case SDL_SCANCODE_TAB: return VK_TAB;
-    case SDL_SCANCODE_SPACE: return VK_SPACE;
-    case SDL_SCANCODE_PAUSE: return VK_PAUSE;
-    case SDL_SCANCODE_CAPSLOCK: return VK_CAPITAL;
-    case SDL_SCANCODE_PAGEUP: return VK_PRIOR;
-    case SDL_SCANCODE_PAGEDOWN: return VK_NEXT;
-    case SDL_SCANCODE_END: return VK_END;
-    case SDL_SCANCODE_HOME: return VK_HOME;
-    case SDL_SCANCODE_LEFT: return VK_LEFT;
-    case SDL_SCANCODE_UP: return VK_UP;
-    case SDL_SCANCODE_RIGHT: return VK_RIGHT;
-    case SDL_SCANCODE_DOWN: return VK_DOWN;
-    case SDL_SCANCODE_INSERT: return VK_INSERT;
-    case SDL_SCANCODE_DELETE: return VK_DELETE;
-    case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;
-    case SDL_SCANCODE_KP_PLUS: return VK_ADD;
-    case SDL_SCANCODE_KP_MINUS: return VK_SUBTRACT;
-    case SDL_SCANCODE_KP_PERIOD: return VK_DECIMAL;
-    case SDL_SCANCODE_KP_DIVIDE: return VK_DIVIDE;
+    case SDL_SCANCODE_KP_ENTER:
+      return VK_RETURN;
+    case SDL_SCANCODE_ESCAPE:
+      return VK_ESCAPE;
+    case SDL_SCANCODE_BACKSPACE:
+      return VK_BACK;
+    case SDL_SCANCODE_TAB:
+      return VK_TAB;
+    case SDL_SCANCODE_SPACE:
+      return VK_SPACE;
+    case SDL_SCANCODE_PAUSE:
+      return VK_PAUSE;
+    case SDL_SCANCODE_CAPSLOCK:
+      return VK_CAPITAL;
+    case SDL_SCANCODE_PAGEUP:
+      return VK_PRIOR;
+    case SDL_SCANCODE_PAGEDOWN:
+      return VK_NEXT;
+    case SDL_SCANCODE_END:
+      return VK_END;
+    case SDL_SCANCODE_HOME:
+      return VK_HOME;
+    case SDL_SCANCODE_LEFT:
+      return VK_LEFT;
+    case SDL_SCANCODE_UP:
+      return VK_UP;
+    case SDL_SCANCODE_RIGHT:
+      return VK_RIGHT;
+    case SDL_SCANCODE_DOWN:
+      return VK_DOWN;
+    case SDL_SCANCODE_INSERT:
+      return VK_INSERT;
+    case SDL_SCANCODE_DELETE:
+      return VK_DELETE;
+    case SDL_SCANCODE_KP_MULTIPLY:
+      return VK_MULTIPLY;
+    case SDL_SCANCODE_KP_PLUS:
+      return VK_ADD;
+    case SDL_SCANCODE_KP_MINUS:
+      return VK_SUBTRACT;
+    case SDL_SCANCODE_KP_PERIOD:
+      return VK_DECIMAL;
+    case SDL_SCANCODE_KP_DIVIDE:
+      return VK_DIVIDE;
     case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT: return VK_SHIFT;
+    case SDL_SCANCODE_RSHIFT:
+      return VK_SHIFT;
     case SDL_SCANCODE_LCTRL:
-    case SDL_SCANCODE_RCTRL: return VK_CONTROL;
+    case SDL_SCANCODE_RCTRL:
+      return VK_CONTROL;
     case SDL_SCANCODE_LALT:
-    case SDL_SCANCODE_RALT: return VK_MENU;
-    default: return 0;
+    case SDL_SCANCODE_RALT:
+      return VK_MENU;
+    default:
+      return 0;
   }
 }
 
@@ -96,8 +123,8 @@ class SdlBackend : public WindowBackend {
     std::string title = Cp1252ToUtf8(window->title);
     int x = window->x, y = window->y;
     if (x < 0 || y < 0) x = y = SDL_WINDOWPOS_CENTERED;
-    SDL_Window* w = SDL_CreateWindow(title.c_str(), x, y, window->clientWidth,
-                                     window->clientHeight, SDL_WINDOW_HIDDEN);
+    SDL_Window* w = SDL_CreateWindow(title.c_str(), x, y, window->clientWidth, window->clientHeight,
+                                     SDL_WINDOW_HIDDEN);
     if (!w) return false;
     SetIcon(w);
     window->native = w;
@@ -114,11 +141,20 @@ class SdlBackend : public WindowBackend {
     SDL_Window* w = Native(window);
     if (!w) return;
     switch (command) {
-      case SW_HIDE: SDL_HideWindow(w); break;
+      case SW_HIDE:
+        SDL_HideWindow(w);
+        break;
       case SW_MINIMIZE:
-      case SW_SHOWMINIMIZED: SDL_MinimizeWindow(w); break;
-      case SW_RESTORE: SDL_RestoreWindow(w); SDL_ShowWindow(w); break;
-      default: SDL_ShowWindow(w); break;
+      case SW_SHOWMINIMIZED:
+        SDL_MinimizeWindow(w);
+        break;
+      case SW_RESTORE:
+        SDL_RestoreWindow(w);
+        SDL_ShowWindow(w);
+        break;
+      default:
+        SDL_ShowWindow(w);
+        break;
     }
   }
 
@@ -218,11 +254,20 @@ class SdlBackend : public WindowBackend {
     }
     SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
     switch (cursor) {
-      case SystemCursor::kHand: id = SDL_SYSTEM_CURSOR_HAND; break;
-      case SystemCursor::kIBeam: id = SDL_SYSTEM_CURSOR_IBEAM; break;
-      case SystemCursor::kWait: id = SDL_SYSTEM_CURSOR_WAIT; break;
-      case SystemCursor::kSizeAll: id = SDL_SYSTEM_CURSOR_SIZEALL; break;
-      default: break;
+      case SystemCursor::kHand:
+        id = SDL_SYSTEM_CURSOR_HAND;
+        break;
+      case SystemCursor::kIBeam:
+        id = SDL_SYSTEM_CURSOR_IBEAM;
+        break;
+      case SystemCursor::kWait:
+        id = SDL_SYSTEM_CURSOR_WAIT;
+        break;
+      case SystemCursor::kSizeAll:
+        id = SDL_SYSTEM_CURSOR_SIZEALL;
+        break;
+      default:
+        break;
     }
     SDL_Cursor*& c = cursors_[id];
     if (!c) c = SDL_CreateSystemCursor(id);
@@ -250,7 +295,8 @@ class SdlBackend : public WindowBackend {
     switch (index) {
       case SM_CXSCREEN:
       case SM_CYSCREEN:
-        if (!Init() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return index == SM_CXSCREEN ? 800 : 600;
+        if (!Init() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+          return index == SM_CXSCREEN ? 800 : 600;
         return index == SM_CXSCREEN ? mode.w : mode.h;
       default:
         // The window manager draws the frame and caption outside the client area.
@@ -308,8 +354,8 @@ class SdlBackend : public WindowBackend {
         if (alt) flags |= KF_ALTDOWN;
         if (e.key.repeat) flags |= 0x4000;  // previous key state
         LPARAM lParam = static_cast<LPARAM>((flags << 16) | 1u);
-        uint32_t message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP)
-                               : (down ? WM_KEYDOWN : WM_KEYUP);
+        uint32_t message =
+            alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
         PostMessage(window, message, static_cast<WPARAM>(vk), lParam);
         break;
       }
@@ -397,7 +443,9 @@ class SdlBackend : public WindowBackend {
 
 }  // namespace
 
-WindowBackend* CreateSdlBackend() { return new SdlBackend; }
+WindowBackend* CreateSdlBackend() {
+  return new SdlBackend;
+}
 
 namespace internal {
 

@@ -6,11 +6,12 @@
 #include "engine/core/main_window.h"
 #include "engine/core/registry.h"
 #include "engine/data/layer_layout.h"
-#include "platform/settings.h"
+#include "graphics/display_check.h"
 #include "graphics/display_state.h"
 #include "platform/instance.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
+#include "platform/settings.h"
 #include "platform/window.h"
 
 using namespace platform;
@@ -19,7 +20,9 @@ namespace {
 
 Application* g_application = nullptr;
 
-int Clamp100(int v) { return std::clamp(v, 0, 100); }
+int Clamp100(int v) {
+  return std::clamp(v, 0, 100);
+}
 
 }  // namespace
 
@@ -28,9 +31,13 @@ AppSettings& GetAppSettings() {
   return settings;
 }
 
-Application* GetApplication() { return g_application; }
+Application* GetApplication() {
+  return g_application;
+}
 
-bool QuitApplication() { return g_application && g_application->Quit(); }
+bool QuitApplication() {
+  return g_application && g_application->Quit();
+}
 
 Application::Application(int framePeriod) : ApplicationBase(64, 65), framePeriod_(framePeriod) {
   g_application = this;
@@ -60,16 +67,17 @@ void Application::ReadSettings() {
   s.musicOn = RegistryReadBool(nullptr, "MusicOn", true);
   s.musicVolume = Clamp100(RegistryReadInt(nullptr, "MusicVolume", 50));
   const char* k = k3DSettingsKey;
-  s.minVideoMemory = RegistryReadInt(k, "MinVideoMemory", 6);
-  s.goodVideoMemory = RegistryReadInt(k, "GoodVideoMemory", 16);
-  s.textureManageVideoMemory = RegistryReadInt(k, "TextureManageVideoMemory", 100);
-  s.lastTestVersion = RegistryReadString(k, "LastTestVersion", "");
-  s.lastTestBitCount = RegistryReadInt(k, "LastTestBitCount", 0);
-  s.lastResolution = RegistryReadInt(k, "LastResolution", 0);
-  s.initError3D = RegistryReadString(k, "3DInitError", "");
-  s.initWarning3D = RegistryReadString(k, "3DInitWarning", "");
-  s.freeVideoBlocks = RegistryReadInt(k, "FreeVideoBlocks", 0);
-  s.directXVersion = RegistryReadString(k, "DirectXVersion", "");
+  DisplayCheckSettings& c = GetDisplayCheckSettings();
+  c.minVideoMemory = RegistryReadInt(k, "MinVideoMemory", 6);
+  c.goodVideoMemory = RegistryReadInt(k, "GoodVideoMemory", 16);
+  c.textureManageVideoMemory = RegistryReadInt(k, "TextureManageVideoMemory", 100);
+  c.lastTestVersion = RegistryReadString(k, "LastTestVersion", "").CStr();
+  c.lastTestBitCount = RegistryReadInt(k, "LastTestBitCount", 0);
+  c.lastResolution = RegistryReadInt(k, "LastResolution", 0);
+  c.initError = RegistryReadString(k, "3DInitError", "").CStr();
+  c.initWarning = RegistryReadString(k, "3DInitWarning", "").CStr();
+  c.freeVideoBlocks = RegistryReadInt(k, "FreeVideoBlocks", 0);
+  c.directXVersion = RegistryReadString(k, "DirectXVersion", "").CStr();
   GetDisplayState().useDDTM = RegistryReadBool(k, "UseDDTM", true);
 }
 
@@ -105,6 +113,7 @@ bool Application::Init() {
 
   ds.wideScreenSetting = RegistryReadBool(nullptr, "WideScreen", false);
   SetVersionText(ReadVersion());
+  GetDisplayCheckSettings().versionText = GetVersionText().CStr();
 
   ds.desktopBitsPerPixel = GetDesktopBitsPerPixel();
   AppSettings& s = GetAppSettings();
@@ -176,13 +185,14 @@ void Application::WriteSettings() {
   RegistryWriteBool(nullptr, "WideScreen", ds.wideScreenSetting);
   RegistryWriteBool(nullptr, "HardwareAcceleration", ds.hardwareAcceleration);
   const char* k = k3DSettingsKey;
-  RegistryWriteString(k, "LastTestVersion", s.lastTestVersion.CStr());
-  RegistryWriteInt(k, "LastTestBitCount", s.lastTestBitCount);
-  RegistryWriteInt(k, "LastResolution", s.lastResolution);
-  RegistryWriteString(k, "3DInitError", s.initError3D.CStr());
-  RegistryWriteString(k, "3DInitWarning", s.initWarning3D.CStr());
-  RegistryWriteInt(k, "FreeVideoBlocks", s.freeVideoBlocks);
-  RegistryWriteString(k, "DirectXVersion", s.directXVersion.CStr());
+  const DisplayCheckSettings& c = GetDisplayCheckSettings();
+  RegistryWriteString(k, "LastTestVersion", c.lastTestVersion.c_str());
+  RegistryWriteInt(k, "LastTestBitCount", c.lastTestBitCount);
+  RegistryWriteInt(k, "LastResolution", c.lastResolution);
+  RegistryWriteString(k, "3DInitError", c.initError.c_str());
+  RegistryWriteString(k, "3DInitWarning", c.initWarning.c_str());
+  RegistryWriteInt(k, "FreeVideoBlocks", c.freeVideoBlocks);
+  RegistryWriteString(k, "DirectXVersion", c.directXVersion.c_str());
   RegistryWriteBool(k, "UseDDTM", ds.useDDTM);
 }
 
@@ -193,11 +203,11 @@ String Application::GlobalLayoutText(int id) {
 }
 
 int Application::Exit() {
-  AppSettings& s = GetAppSettings();
   DisplayState& ds = GetDisplayState();
   // 3D came into use during this run although the display check had a warning: ask whether
   // to keep it.
-  if (!s.initWarning3D.IsEmpty() && !engine_.Is3DInUseAtStart() && ds.use3D && mainWindow_) {
+  if (!GetDisplayCheckSettings().initWarning.empty() && !engine_.Is3DInUseAtStart() && ds.use3D &&
+      mainWindow_) {
     String question = GlobalLayoutText(201);  // IDS_3DHARDWARE_CONFIRM
     MessageBeep(0xFFFFFFFF);
     if (mainWindow_->MessageBoxText(question.CStr(), MB_YESNO | MB_ICONQUESTION) == IDNO) {

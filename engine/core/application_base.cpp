@@ -36,17 +36,39 @@ bool SameNoCase(const String& a, const char* b) {
 
 }  // namespace
 
-const String& GetTitle() { return Texts().title; }
-const String& GetWindowClassText() { return Texts().windowClass; }
-const String& GetMakerKey() { return Texts().makerKey; }
-const String& GetProductKey() { return Texts().productKey; }
-const String& GetExecutablePath() { return Texts().executablePath; }
-const String& GetExecutableBaseName() { return Texts().baseName; }
-const String& GetExecutableFolder() { return Texts().executableFolder; }
-String GetCommonDataFolder() { return Texts().commonDataFolder; }
-const String& GetVersionText() { return Texts().versionText; }
-const String& GetCrashReportPath() { return Texts().crashReportPath; }
-void SetVersionText(const String& text) { Texts().versionText = text; }
+const String& GetTitle() {
+  return Texts().title;
+}
+const String& GetWindowClassText() {
+  return Texts().windowClass;
+}
+const String& GetMakerKey() {
+  return Texts().makerKey;
+}
+const String& GetProductKey() {
+  return Texts().productKey;
+}
+const String& GetExecutablePath() {
+  return Texts().executablePath;
+}
+const String& GetExecutableBaseName() {
+  return Texts().baseName;
+}
+const String& GetExecutableFolder() {
+  return Texts().executableFolder;
+}
+String GetCommonDataFolder() {
+  return Texts().commonDataFolder;
+}
+const String& GetVersionText() {
+  return Texts().versionText;
+}
+const String& GetCrashReportPath() {
+  return Texts().crashReportPath;
+}
+void SetVersionText(const String& text) {
+  Texts().versionText = text;
+}
 
 String ComputeProductKey(const String& title) {
   String key;

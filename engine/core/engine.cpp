@@ -29,17 +29,33 @@ bool g_abort = false;
 int g_pauseCount = 0;
 Rect g_cornerBox{784, 0, 800, 16};
 
-bool Failed(int32_t hr) { return hr < 0; }
+bool Failed(int32_t hr) {
+  return hr < 0;
+}
 
 }  // namespace
 
-Engine* GetEngine() { return g_engine; }
-bool EngineExists() { return g_engineExists; }
-void RequestRedraw() { g_redraw = true; }
-bool IsRedrawRequested() { return g_redraw; }
-void ClearRedrawRequest() { g_redraw = false; }
-bool& AbortFlag() { return g_abort; }
-Rect& Engine::CornerBox() { return g_cornerBox; }
+Engine* GetEngine() {
+  return g_engine;
+}
+bool EngineExists() {
+  return g_engineExists;
+}
+void RequestRedraw() {
+  g_redraw = true;
+}
+bool IsRedrawRequested() {
+  return g_redraw;
+}
+void ClearRedrawRequest() {
+  g_redraw = false;
+}
+bool& AbortFlag() {
+  return g_abort;
+}
+Rect& Engine::CornerBox() {
+  return g_cornerBox;
+}
 
 Engine::Engine() {
   g_engineExists = true;
@@ -108,9 +124,11 @@ int32_t Engine::InitDisplay(bool fullScreen, bool retryAllowed) {
     retryAllowed = false;
   }
   int32_t hr = renderer_->InitDisplay(window_->GetHandle(), fullScreen, false);
-  if (Failed(hr) && retryAllowed) hr = renderer_->InitDisplay(window_->GetHandle(), fullScreen, true);
+  if (Failed(hr) && retryAllowed)
+    hr = renderer_->InitDisplay(window_->GetHandle(), fullScreen, true);
 
-  if (derivePeriod_ && !Failed(hr)) framePeriod_ = FramePeriodForRate(renderer_->GetMonitorFrequency());
+  if (derivePeriod_ && !Failed(hr))
+    framePeriod_ = FramePeriodForRate(renderer_->GetMonitorFrequency());
 
   if (!GetDisplayState().fullScreen) {
     if (!timerActive_) {
@@ -157,7 +175,9 @@ void Engine::Shutdown() {
   dimList_.Clear();
 }
 
-bool Engine::Is3DCapable() const { return renderer_->Is3DCapable(); }
+bool Engine::Is3DCapable() const {
+  return renderer_->Is3DCapable();
+}
 
 void Engine::Tick() {
   if (!IsRunning()) return;
@@ -374,7 +394,9 @@ void Engine::EndBusy() {
   if (--busyCount_ == 0) renderer_->SetWaitForVBlank(savedWaitForVBlank_);
 }
 
-bool Engine::SetWaitForVBlank(bool on) { return renderer_->SetWaitForVBlank(on); }
+bool Engine::SetWaitForVBlank(bool on) {
+  return renderer_->SetWaitForVBlank(on);
+}
 
 // The window's state decides whether the engine runs. One flag records that the clock is held
 // for the window, changed only on transitions, so that any sequence of minimise, hide, restore

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/base/string.h"
 #include "engine/base/rect.h"
+#include "engine/base/string.h"
 #include "engine/ui/pointer_list.h"
 
 class Dialog;
@@ -18,8 +18,6 @@ class Image;
 class Font;
 class Transform2D;
 struct ImageInfo;
-
-
 
 // Drag flags of Engine::BeginDrag.
 enum DragFlags { kDragFollow = 1, kDragNotify = 2, kDragClampedNotify = 4 };
@@ -188,9 +186,9 @@ class Engine {
   void StopAllSoundsExcept(int id);
   void PauseSounds(bool pause, bool onlyLooping, int exceptId);
   void PlayMusic(int id, bool restart, int fadeInMs);
-  void SetupMusicPlaylist(const int* trackIds, const int* trackParams, int trackCount,
-                          bool shuffle, const int* secondIds, int secondCount,
-                          const int* thirdIds, int thirdCount, int mode, int fadeMs);
+  void SetupMusicPlaylist(const int* trackIds, const int* trackParams, int trackCount, bool shuffle,
+                          const int* secondIds, int secondCount, const int* thirdIds,
+                          int thirdCount, int mode, int fadeMs);
   // Stored as the SoundsVolume and MusicVolume settings; passed on only while sounds or music
   // are switched on, and 0 otherwise.
   void SetSoundVolume(int volume);
@@ -289,9 +287,9 @@ class Engine {
 };
 
 // Process-wide engine values.
-Engine* GetEngine();            // set by a successful Engine::Start
-bool EngineExists();            // between the engine's construction and destruction
-void RequestRedraw();           // the next RenderFrame draws
+Engine* GetEngine();   // set by a successful Engine::Start
+bool EngineExists();   // between the engine's construction and destruction
+void RequestRedraw();  // the next RenderFrame draws
 bool IsRedrawRequested();
 void ClearRedrawRequest();
-bool& AbortFlag();              // set whenever a dialog is destroyed
+bool& AbortFlag();  // set whenever a dialog is destroyed

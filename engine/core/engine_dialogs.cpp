@@ -125,8 +125,10 @@ void Engine::ReplaceTopDialog(Dialog* dialog, bool animatedClose, bool fadeIn) {
   if (!dialog) return;
   DropPointerState(false);
   SetCursorSuppressed(true);
-  if (animatedClose) CloseTopAnimated(1);
-  else CloseTopNow(1);
+  if (animatedClose)
+    CloseTopAnimated(1);
+  else
+    CloseTopNow(1);
   dialog->Attach(this);
   dialogStack_.push_back(dialog);
   if (fadeIn) {
@@ -230,8 +232,10 @@ void Engine::DestroyDialog(Dialog* dialog, bool callOnClose) {
   if (switchDialog_ == dialog) switchDialog_ = nullptr;
   if (callOnClose) dialog->OnClose();
   AbortFlag() = true;
-  if (dispatchDepth_ > 0) destroyedDialogs_.push_back(dialog);
-  else delete dialog;
+  if (dispatchDepth_ > 0)
+    destroyedDialogs_.push_back(dialog);
+  else
+    delete dialog;
 }
 
 void Engine::RemoveAllDialogs(bool callOnClose) {

@@ -33,11 +33,16 @@ struct CursorImage {
 
 CursorImage SoftwareCursorImage(int shape) {
   switch (shape) {
-    case 1: return {70, 8, 1};
-    case 2: return {72, 15, 13};
-    case 3: return {73, 9, 3};
-    case 4: return {74, 7, 0};
-    default: return {71, 5, 1};
+    case 1:
+      return {70, 8, 1};
+    case 2:
+      return {72, 15, 13};
+    case 3:
+      return {73, 9, 3};
+    case 4:
+      return {74, 7, 0};
+    default:
+      return {71, 5, 1};
   }
 }
 
@@ -51,7 +56,9 @@ bool HitsLayer(const Layer* layer, int x, int y) {
   return Contains(drawn, x, y);
 }
 
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+int Clamp(int v, int lo, int hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
 
 platform::WindowHandle HandleOf(MainWindow* window) {
   return window ? window->GetHandle() : nullptr;
@@ -69,7 +76,9 @@ void ScaleToGameCoordinates(int* x, int* y) {
   *y = (*y - ds.picture.top) * 600 / height;
 }
 
-void ScalePointToGameCoordinates(IntPoint* point) { ScaleToGameCoordinates(&point->x, &point->y); }
+void ScalePointToGameCoordinates(IntPoint* point) {
+  ScaleToGameCoordinates(&point->x, &point->y);
+}
 
 // --- Mouse movement and hover -----------------------------------------------------------------
 
@@ -146,10 +155,9 @@ void Engine::NotifyHover(bool entered, unsigned keys) {
 }
 
 void Engine::FollowDrag(int x, int y) {
-  IntPoint p{Clamp(x + drag_.layerStart.x - drag_.mouseStart.x, drag_.clamp.left,
-                   drag_.clamp.right),
-             Clamp(y + drag_.layerStart.y - drag_.mouseStart.y, drag_.clamp.top,
-                   drag_.clamp.bottom)};
+  IntPoint p{
+      Clamp(x + drag_.layerStart.x - drag_.mouseStart.x, drag_.clamp.left, drag_.clamp.right),
+      Clamp(y + drag_.layerStart.y - drag_.mouseStart.y, drag_.clamp.top, drag_.clamp.bottom)};
   if (p.x == drag_.layerNow.x && p.y == drag_.layerNow.y) return;
   drag_.layerNow = p;
   drag_.layer->SetPosition(p.x, p.y);
@@ -292,8 +300,10 @@ void Engine::OnChar(int character, int repeatCount, unsigned keyFlags) {
   });
   if (character == 9 && !AbortFlag() && !dialogStack_.empty()) {
     Dialog* top = dialogStack_.back();
-    if (platform::GetKeyState(platform::VK_SHIFT) < 0) top->FocusPrevious();
-    else top->FocusNext();
+    if (platform::GetKeyState(platform::VK_SHIFT) < 0)
+      top->FocusPrevious();
+    else
+      top->FocusNext();
   }
   RenderFrame(false);
 }
@@ -366,11 +376,20 @@ void Engine::SetCursorShape(int shape) {
     cursorShape_ = shape;
     platform::SystemCursor cursor = platform::SystemCursor::kArrow;
     switch (shape) {
-      case 1: cursor = platform::SystemCursor::kHand; break;
-      case 2: cursor = platform::SystemCursor::kIBeam; break;
-      case 3: cursor = platform::SystemCursor::kSizeAll; break;
-      case 4: cursor = platform::SystemCursor::kWait; break;
-      default: break;
+      case 1:
+        cursor = platform::SystemCursor::kHand;
+        break;
+      case 2:
+        cursor = platform::SystemCursor::kIBeam;
+        break;
+      case 3:
+        cursor = platform::SystemCursor::kSizeAll;
+        break;
+      case 4:
+        cursor = platform::SystemCursor::kWait;
+        break;
+      default:
+        break;
     }
     if (window_) window_->SetCursor(cursor);
     return;
@@ -402,8 +421,10 @@ void Engine::GetCursorInfo(IntPoint* point, bool* outside, bool strict) {
   *point = IntPoint{x, y};
   bool offScreen = x < 0 || y < 0 || x > 800 || y > 600;
   const DisplayState& ds = GetDisplayState();
-  if (!ds.fullScreen) *outside = offScreen || !handle;
-  else *outside = strict && ds.wideScreenSetting && offScreen;
+  if (!ds.fullScreen)
+    *outside = offScreen || !handle;
+  else
+    *outside = strict && ds.wideScreenSetting && offScreen;
 }
 
 void Engine::DrawSoftwareCursor() {

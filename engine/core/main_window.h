@@ -12,6 +12,7 @@ class MainWindow : public Window {
 
   bool Create(Engine* engine, int clientWidth, int clientHeight);
 
+  void OnActivateApp(bool active, uint32_t threadId) override;
   bool OnSysCommand(uint32_t command, int x, int y) override;
   void OnClose() override;
   bool OnPaint(platform::WPARAM wParam) override;

@@ -37,8 +37,12 @@ bool ReadValue(RegistryRoot root, const char* subkey, const char* name, platform
 
 }  // namespace
 
-void SetRegistryDefaultsInForce(bool inForce) { g_defaultsInForce = inForce; }
-bool RegistryDefaultsInForce() { return g_defaultsInForce; }
+void SetRegistryDefaultsInForce(bool inForce) {
+  g_defaultsInForce = inForce;
+}
+bool RegistryDefaultsInForce() {
+  return g_defaultsInForce;
+}
 
 int RegistryReadInt(const char* subkey, const char* name, int defaultValue, RegistryRoot root) {
   platform::ValueKind kind;

@@ -74,8 +74,8 @@ void PlayMusic(int id, bool restart, int fadeInMs) {
 }
 
 void SetupMusicPlaylist(const int* trackIds, const int* trackParams, int trackCount, bool shuffle,
-                        const int* secondIds, int secondCount, const int* thirdIds,
-                        int thirdCount, int mode, int fadeMs) {
+                        const int* secondIds, int secondCount, const int* thirdIds, int thirdCount,
+                        int mode, int fadeMs) {
   if (Engine* engine = GetEngine())
     engine->SetupMusicPlaylist(trackIds, trackParams, trackCount, shuffle, secondIds, secondCount,
                                thirdIds, thirdCount, mode, fadeMs);
@@ -95,11 +95,17 @@ void Engine::LoadSampleResource(int id, bool loop) {
   soundManager_->LoadSampleResource(id, loop);
 }
 
-void Engine::PlaySound(int id, bool startPaused) { soundManager_->Play(id, startPaused); }
+void Engine::PlaySound(int id, bool startPaused) {
+  soundManager_->Play(id, startPaused);
+}
 
-void Engine::StopSound(int id, int fadeMs) { soundManager_->Stop(id, fadeMs); }
+void Engine::StopSound(int id, int fadeMs) {
+  soundManager_->Stop(id, fadeMs);
+}
 
-void Engine::StopAllSoundsExcept(int id) { soundManager_->StopAllExcept(id); }
+void Engine::StopAllSoundsExcept(int id) {
+  soundManager_->StopAllExcept(id);
+}
 
 void Engine::PauseSounds(bool pause, bool onlyLooping, int exceptId) {
   soundManager_->PauseSounds(pause, onlyLooping, exceptId);
@@ -155,11 +161,12 @@ Image* Engine::CreateImage(int width, int height, int colourKey) {
   return renderer_->CreateImage(width, height, colourKey);
 }
 
-Image* Engine::FindImage(int id) { return renderer_->FindImage(id); }
+Image* Engine::FindImage(int id) {
+  return renderer_->FindImage(id);
+}
 
-void Engine::DrawImageObject(int x, int y, Image* image, const Rect* src,
-                             const Transform2D* matrix, int alpha, const Rect* clip,
-                             Rect* drawn) {
+void Engine::DrawImageObject(int x, int y, Image* image, const Rect* src, const Transform2D* matrix,
+                             int alpha, const Rect* clip, Rect* drawn) {
   Rect covered;
   if (!renderer_->DrawImageObject(x, y, image, src, matrix, alpha, clip, &covered))
     covered = Rect{};
@@ -170,9 +177,13 @@ void Engine::BlendScreenRect(const Rect& rect, int alpha, uint32_t colour) {
   ::BlendScreenRect(&rect, alpha, colour);
 }
 
-void Engine::FillScreenRect(const Rect& rect, uint32_t colour) { ::FillScreenRect(&rect, colour); }
+void Engine::FillScreenRect(const Rect& rect, uint32_t colour) {
+  ::FillScreenRect(&rect, colour);
+}
 
-void Engine::GetImageInfo(int id, ImageInfo* out) { renderer_->GetImageInfo(id, out); }
+void Engine::GetImageInfo(int id, ImageInfo* out) {
+  renderer_->GetImageInfo(id, out);
+}
 
 void Engine::PrepareImageFrames(int id, int columns, int rows) {
   renderer_->PrepareImageFrames(id, columns, rows);
@@ -182,4 +193,6 @@ Font* Engine::LoadFontFromResource(int id, int textResourceId) {
   return renderer_->LoadFontFromResource(id, textResourceId, nullptr);
 }
 
-Font* Engine::FindFont(int id) { return renderer_->FindFont(id); }
+Font* Engine::FindFont(int id) {
+  return renderer_->FindFont(id);
+}

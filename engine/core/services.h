@@ -27,8 +27,8 @@ void StopAllSoundsExcept(int id);
 void SetSoundVolume(int volume);
 void PlayMusic(int id, bool restart, int fadeInMs);
 void SetupMusicPlaylist(const int* trackIds, const int* trackParams, int trackCount, bool shuffle,
-                        const int* secondIds, int secondCount, const int* thirdIds,
-                        int thirdCount, int mode, int fadeMs);
+                        const int* secondIds, int secondCount, const int* thirdIds, int thirdCount,
+                        int mode, int fadeMs);
 void SetMusicVolume(int volume);
 void FadeMusic(int percent, int ms);
 

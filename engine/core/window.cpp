@@ -10,10 +10,18 @@ namespace {
 
 bool g_fatalErrorShowing = false;
 
-int16_t LowWord(LPARAM v) { return static_cast<int16_t>(v & 0xFFFF); }
-int16_t HighWord(LPARAM v) { return static_cast<int16_t>((v >> 16) & 0xFFFF); }
-unsigned ULowWord(uintptr_t v) { return static_cast<unsigned>(v & 0xFFFF); }
-unsigned UHighWord(uintptr_t v) { return static_cast<unsigned>((v >> 16) & 0xFFFF); }
+int16_t LowWord(LPARAM v) {
+  return static_cast<int16_t>(v & 0xFFFF);
+}
+int16_t HighWord(LPARAM v) {
+  return static_cast<int16_t>((v >> 16) & 0xFFFF);
+}
+unsigned ULowWord(uintptr_t v) {
+  return static_cast<unsigned>(v & 0xFFFF);
+}
+unsigned UHighWord(uintptr_t v) {
+  return static_cast<unsigned>((v >> 16) & 0xFFFF);
+}
 
 int BoxFromStringTable(WindowHandle owner, int stringId, uint32_t flags) {
   char text[512];
@@ -23,11 +31,14 @@ int BoxFromStringTable(WindowHandle owner, int stringId, uint32_t flags) {
 
 }  // namespace
 
-void SetFatalErrorShowing(bool showing) { g_fatalErrorShowing = showing; }
+void SetFatalErrorShowing(bool showing) {
+  g_fatalErrorShowing = showing;
+}
 
 bool Window::Create(int clientWidth, int clientHeight) {
   int width = clientWidth + 2 * GetSystemMetrics(SM_CXFIXEDFRAME);
-  int height = clientHeight + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFIXEDFRAME);
+  int height =
+      clientHeight + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFIXEDFRAME);
   int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
   int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   WindowHandle handle = CreateMainWindow(GetWindowClassText().CStr(), GetTitle().CStr(),
@@ -55,7 +66,9 @@ int MessageBoxIdNoOwner(int stringId, uint32_t flags) {
   return BoxFromStringTable(nullptr, stringId, flags);
 }
 
-void Window::OnClose() { DestroyWindow(handle_); }
+void Window::OnClose() {
+  DestroyWindow(handle_);
+}
 
 LRESULT WindowProc(WindowHandle handle, uint32_t message, WPARAM wParam, LPARAM lParam) {
   if (!handle || g_fatalErrorShowing) return DefWindowProc(handle, message, wParam, lParam);
@@ -121,17 +134,39 @@ LRESULT WindowProc(WindowHandle handle, uint32_t message, WPARAM wParam, LPARAM 
     case WM_TIMER:
       w->OnTimer();
       break;
-    case WM_MOUSEMOVE: w->OnMouseMove(keys, x, y); break;
-    case WM_LBUTTONDOWN: w->OnLButtonDown(keys, x, y); break;
-    case WM_LBUTTONUP: w->OnLButtonUp(keys, x, y); break;
-    case WM_LBUTTONDBLCLK: w->OnLButtonDblClk(keys, x, y); break;
-    case WM_RBUTTONDOWN: w->OnRButtonDown(keys, x, y); break;
-    case WM_RBUTTONUP: w->OnRButtonUp(keys, x, y); break;
-    case WM_RBUTTONDBLCLK: w->OnRButtonDblClk(keys, x, y); break;
-    case WM_ENTERMENULOOP: w->OnEnterMenuLoop(wParam != 0); break;
-    case WM_EXITMENULOOP: w->OnExitMenuLoop(wParam != 0); break;
-    case WM_ENTERSIZEMOVE: w->OnEnterSizeMove(); break;
-    case WM_EXITSIZEMOVE: w->OnExitSizeMove(); break;
+    case WM_MOUSEMOVE:
+      w->OnMouseMove(keys, x, y);
+      break;
+    case WM_LBUTTONDOWN:
+      w->OnLButtonDown(keys, x, y);
+      break;
+    case WM_LBUTTONUP:
+      w->OnLButtonUp(keys, x, y);
+      break;
+    case WM_LBUTTONDBLCLK:
+      w->OnLButtonDblClk(keys, x, y);
+      break;
+    case WM_RBUTTONDOWN:
+      w->OnRButtonDown(keys, x, y);
+      break;
+    case WM_RBUTTONUP:
+      w->OnRButtonUp(keys, x, y);
+      break;
+    case WM_RBUTTONDBLCLK:
+      w->OnRButtonDblClk(keys, x, y);
+      break;
+    case WM_ENTERMENULOOP:
+      w->OnEnterMenuLoop(wParam != 0);
+      break;
+    case WM_EXITMENULOOP:
+      w->OnExitMenuLoop(wParam != 0);
+      break;
+    case WM_ENTERSIZEMOVE:
+      w->OnEnterSizeMove();
+      break;
+    case WM_EXITSIZEMOVE:
+      w->OnExitSizeMove();
+      break;
     case WM_POWERBROADCAST:
       if (wParam == PBT_APMQUERYSUSPEND) return w->OnPowerQuerySuspend(lParam);
       if (wParam == PBT_APMRESUMESUSPEND) return w->OnPowerResume(lParam);

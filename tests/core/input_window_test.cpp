@@ -99,7 +99,7 @@ TEST_F(InputWindowTest, ClicksAndDoubleClicksReachThePadInItsCoordinates) {
   Mouse(WM_LBUTTONDOWN, platform::MK_LBUTTON, 110, 60);
   Mouse(WM_LBUTTONUP, 0, 110, 60);
   Mouse(WM_LBUTTONDBLCLK, platform::MK_LBUTTON, 110, 60);
-  Mouse(WM_LBUTTONUP, 0, 110, 60);  // dropped after the accepted double click
+  Mouse(WM_LBUTTONUP, 0, 110, 60);                       // dropped after the accepted double click
   Mouse(WM_LBUTTONDOWN, platform::MK_LBUTTON, 350, 60);  // beside the pad
   EXPECT_EQ(Only(log_, "pad"), (EventLog{"pad down 10,10", "pad up 10,10", "pad dbl 10,10"}));
 }

@@ -2,6 +2,7 @@
 #include "engine/data/layer_layout.h"
 #include "engine/data/resource_manager.h"
 #include "graphics/image.h"
+#include "engine/ui/button.h"
 #include "engine/ui/layer.h"
 
 namespace {
@@ -186,4 +187,7 @@ void DrawMaskObjectOntoImage(Image* target, Image* mask, const Rect* src,
   mask->DrawMaskIntoAlpha(target, src ? src : &whole, matrix, clearTransparent);
 }
 
-Button* Layer::CreateButton(int id, int imageId, int states, int orientation) { return nullptr; }
+// The id is the layout's to set once the button exists; the button measures its own frames.
+Button* Layer::CreateButton(int id, int imageId, int states, int orientation) {
+  return new Button(imageId, states, orientation);
+}

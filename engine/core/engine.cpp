@@ -68,6 +68,10 @@ Engine::Engine() {
 Engine::~Engine() {
   g_engineExists = false;
   if (running_) Shutdown();
+  // The engine owns its dialogs even when it never ran (or was stopped without a shutdown).
+  RemoveAllDialogs(false);
+  delete switchDialog_;
+  switchDialog_ = nullptr;
   // The resource manager lets go of the sound manager and the renderer as it goes, so it goes
   // first.
   delete resourceManager_;

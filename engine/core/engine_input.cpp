@@ -11,6 +11,7 @@
 #include "engine/ui/layer.h"
 #include "graphics/display_state.h"
 #include "graphics/renderer.h"
+#include "platform/display.h"
 #include "platform/window.h"
 
 namespace {
@@ -67,13 +68,11 @@ platform::WindowHandle HandleOf(MainWindow* window) {
 }  // namespace
 
 void ScaleToGameCoordinates(int* x, int* y) {
-  const DisplayState& ds = GetDisplayState();
-  if (!ds.fullScreen || !ds.scaled) return;
-  int width = ds.picture.right - ds.picture.left;
-  int height = ds.picture.bottom - ds.picture.top;
-  if (width <= 0 || height <= 0) return;
-  *x = (*x - ds.picture.left) * 800 / width;
-  *y = (*y - ds.picture.top) * 600 / height;
+  // The display knows where the picture lies in the window in every mode (scaled, letterboxed
+  // or one to one); it maps the point back exactly once, here.
+  Engine* engine = GetEngine();
+  if (!engine || !engine->GetWindow()) return;
+  platform::WindowToPicture(engine->GetWindow()->GetHandle(), x, y);
 }
 
 void ScalePointToGameCoordinates(IntPoint* point) {

@@ -2,6 +2,10 @@
 // mouse throttle, coordinate scaling and the clipboard.
 #include <gtest/gtest.h>
 
+#include "engine/core/main_window.h"
+
+#include "platform/display.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/services.h"
 #include "engine/ui/text_entry.h"
@@ -190,31 +194,19 @@ TEST_F(InputTest, TabAndShiftTabMoveTheTopDialogsFocus) {
   EXPECT_FALSE(entries[0]->HasFocus());
 }
 
-TEST_F(InputTest, CoordinatesAreScaledOnlyForAScaledFullScreenPicture) {
-  DisplayState& ds = GetDisplayState();
-  DisplayState saved = ds;
-  struct Case {
-    bool fullScreen, scaled;
-    Rect picture;
-    int x, y, gameX, gameY;
-  } cases[] = {
-      {false, false, {0, 0, 800, 600}, 400, 300, 400, 300},
-      {true, false, {0, 0, 1600, 1200}, 400, 300, 400, 300},
-      {true, true, {0, 0, 1600, 1200}, 400, 300, 200, 150},
-      {true, true, {240, 0, 1680, 1080}, 240, 1079, 0, 599},
-      {true, true, {240, 0, 1680, 1080}, 100, 0, -77, 0},  // toward zero
-  };
-  for (const Case& c : cases) {
-    ds.fullScreen = c.fullScreen;
-    ds.scaled = c.scaled;
-    ds.picture = {c.picture.left, c.picture.top, c.picture.right, c.picture.bottom};
-    int x = c.x;
-    int y = c.y;
+// Where the picture lies in the window is the display's knowledge (scaled, letterboxed or one to
+// one: see the display tests); input maps each point through it exactly once.
+TEST_F(InputTest, CoordinatesGoThroughTheDisplaysPictureMapping) {
+  for (IntPoint p : {IntPoint{0, 0}, IntPoint{400, 300}, IntPoint{799, 599}, IntPoint{-5, 900}}) {
+    int x = p.x, y = p.y;
     ScaleToGameCoordinates(&x, &y);
-    EXPECT_EQ(x, c.gameX);
-    EXPECT_EQ(y, c.gameY);
+    int ex = p.x, ey = p.y;
+    if (GetEngine() && GetEngine()->GetWindow()) {
+      platform::WindowToPicture(GetEngine()->GetWindow()->GetHandle(), &ex, &ey);
+    }
+    EXPECT_EQ(x, ex);
+    EXPECT_EQ(y, ey);
   }
-  ds = saved;
 }
 
 TEST_F(InputTest, ClipboardIsUtf8OutsideAndWindows1252Inside) {

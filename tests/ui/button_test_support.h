@@ -7,6 +7,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
+#include "graphics/display_check.h"
+#include "graphics/display_state.h"
+#include "graphics/renderer.h"
 #include "tests/core/dialog_stack_test_access.h"
 #include "tests/core/dialog_stack_test_support.h"
 
@@ -85,4 +88,24 @@ class ButtonFixture : public ::testing::Test {
   EventLog draws_;
   TestEngine engine_;
   TestDialog* dialog_ = nullptr;
+};
+
+// The same with the engine's renderer open off-screen on the software path, for real draws.
+class DisplayedFixture : public ButtonFixture {
+ protected:
+  void SetUp() override {
+    ResetDisplay();
+    ButtonFixture::SetUp();
+    renderer_ = engine_.GetRenderer();
+    ASSERT_EQ(renderer_->InitDisplay(nullptr, false, false), kHrOk);
+  }
+  void TearDown() override { ResetDisplay(); }
+
+  static void ResetDisplay() {
+    GetDisplayState() = DisplayState{};
+    GetDisplayCheckSettings() = DisplayCheckSettings{};
+    GetDisplayCheckSettings().versionText = "test";  // no display check
+  }
+
+  Renderer* renderer_ = nullptr;
 };

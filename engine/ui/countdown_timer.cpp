@@ -95,7 +95,10 @@ void CountdownTimer::AddTime(int seconds, int rate) {
 int CountdownTimer::StartDrain(int rate) {
   rate_ = rate;
   draining_ = true;
-  adjustClock_ = EngineTime();
+  int now = EngineTime();
+  adjustClock_ = now;
+  // A drain started during a pause waits for its end, as an adjustment does.
+  if (paused_ || ownerInactive_) adjustPauseBegin_ = now;
   return frozenRemaining_;
 }
 

@@ -139,6 +139,19 @@ TEST_F(CountdownTimerTest, DrainStandsStillWhilePausedAndGoesOnAfter) {
   // It goes on where it stopped: down, never back up by the time spent paused.
   EXPECT_LT(timer_->GetRemainingMs(), before);
   EXPECT_GT(timer_->GetRemainingMs(), before - 4000);
+
+  // A drain started while paused begins when the pause ends.
+  timer_->Start(90, 0, 0, false);
+  RunTo(50200);
+  timer_->Stop();
+  timer_->SetPaused(true);
+  RunTo(51000);
+  int frozen = timer_->StartDrain(30000);
+  RunTo(60000);
+  EXPECT_EQ(timer_->GetRemainingMs(), frozen);
+  timer_->SetPaused(false);
+  RunTo(60100);
+  EXPECT_EQ(timer_->GetRemainingMs(), frozen - 3000);
 }
 
 TEST_F(CountdownTimerTest, DrainOfNothingEndsAtOnce) {

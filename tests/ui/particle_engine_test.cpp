@@ -228,6 +228,23 @@ TEST_F(ParticleEngineTest, ParticlesAtRestStillFeelForces) {
   }
 }
 
+TEST_F(ParticleEngineTest, RelativeParticlesFallTowardsTheirOwnGravityPoint) {
+  // Particles kept relative to a moved engine are pulled towards the gravity point in their own
+  // frame: straight down here, whatever the engine's position.
+  engine_->SetPosition(200, 100);
+  auto* emitter = new ParticleEmitter(0);
+  emitter->SetEmission(1000, 5000, 5000, 1, 1, true);
+  emitter->SetEmitNormal(0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  engine_->AddEmitter(emitter);
+  emitter->SetPointGravity(0, 100, 200);
+  StartAt(0);
+  for (int t = 100; t <= 1000; t += 100) UpdateAt(engine_, t);
+  const Particle* p = emitter->GetFirstParticle();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->x, 0);
+  EXPECT_GT(p->y, 10);
+}
+
 TEST_F(ParticleEngineTest, RatesThatCannotAdvanceAreBounded) {
   struct Case {
     float rate;

@@ -145,6 +145,9 @@ void AnimationEffect::ApplyKeyframes(int now, int elapsed) {
         bool last = index_ >= count_;
         OnKeyframe(index_ - 1, last);
         Notify(kNotifyKeyframe, (index_ - 1) & 0xFFFF, last ? 1 : 0);
+        // The owner may have given the effect another table (or none) meanwhile.
+        if (!keyframes_ || count_ <= 0) return;
+        if (index_ > count_) index_ = count_;
       }
     }
   }

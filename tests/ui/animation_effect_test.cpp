@@ -77,6 +77,29 @@ TEST_F(AnimationEffectTest, FadesAndNotifiesEachKeyframeOnceDrawn) {
   }
 }
 
+TEST_F(AnimationEffectTest, KeyframeHandlerMayReplaceTheTable) {
+  // A derived effect hears every keyframe; one that drops its table from the handler stops
+  // there safely.
+  class Dropping : public AnimationEffect {
+   public:
+    void OnKeyframe(int index, bool isLast) override {
+      reached.push_back(index);
+      if (index == 1) SetKeyframes(nullptr, 0, false);
+    }
+    std::vector<int> reached;
+  };
+  auto* effect = Add(new Dropping, 9);
+  effect->SetKeyframes(kThreeSteps, 3, true);
+  effect->DrawNow();
+  SetTime(0);
+  effect->Start();
+  for (int t = 0; t <= 400; t += 50) UpdateAt(effect, t);
+  EXPECT_EQ(effect->reached, (std::vector<int>{0, 1}));
+  EXPECT_EQ(layer_.Notes(kNotifyKeyframe).size(), 2u);
+  EXPECT_FALSE(effect->IsPlaying());
+  effect->DrawNow();
+}
+
 TEST_F(AnimationEffectTest, OvershootCarriesIntoTheNextSegmentOneKeyframeAtATime) {
   effect_->SetKeyframes(kThreeSteps, 3, true);
   effect_->DrawNow();

@@ -523,14 +523,14 @@ void LayerLayout::LoadAnimation(const XmlNode& node, int mode) {
       {"LeftStartOffset", &a->leftStartOffset},
       {"RightStartOffset", &a->rightStartOffset},
       {"OscillateChangeDelayMS", &a->oscillateChangeDelayMs},
-      {"ClipLeft", &a->clipLeft},
-      {"ClipTop", &a->clipTop},
-      {"ClipRight", &a->clipRight},
-      {"ClipBottom", &a->clipBottom},
-      {"MoveLeft", &a->moveLeft},
-      {"MoveTop", &a->moveTop},
-      {"MoveRight", &a->moveRight},
-      {"MoveBottom", &a->moveBottom},
+      {"ClipLeft", &a->clip.left},
+      {"ClipTop", &a->clip.top},
+      {"ClipRight", &a->clip.right},
+      {"ClipBottom", &a->clip.bottom},
+      {"MoveLeft", &a->move.left},
+      {"MoveTop", &a->move.top},
+      {"MoveRight", &a->move.right},
+      {"MoveBottom", &a->move.bottom},
       {"TimingPerMoveMS", &a->timingPerMoveMs},
   };
   for (const IntField& f : ints) ReadIntAttribute(f.field, node, f.name);
@@ -548,7 +548,7 @@ void LayerLayout::LoadAnimation(const XmlNode& node, int mode) {
   if (a->tileColumns == 0) a->tileColumns = -1;
   a->timingPerFrameMs = std::max(a->timingPerFrameMs, 1);
   a->timingPerMoveMs = std::max(a->timingPerMoveMs, 1);
-  a->startTile = ClampInt(a->startTile, 0, a->tileCount - 1);
+  a->startTile = ClampInt(a->startTile, -1, a->tileCount - 1);  // -1: a random tile
   a->centerTile = ClampInt(a->centerTile, 0, a->tileCount - 1);
   widgets_.push_back(std::move(a));
 }

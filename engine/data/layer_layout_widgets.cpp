@@ -5,10 +5,12 @@
 #include "engine/base/win_arith.h"
 #include "engine/data/layer_layout.h"
 #include "engine/ui/animation_effect.h"
+#include "engine/ui/button.h"
 #include "engine/ui/font.h"
 #include "engine/ui/layer.h"
 #include "engine/ui/particle_emitter.h"
 #include "engine/ui/particle_engine.h"
+#include "engine/ui/sprite_animation.h"
 #include "engine/ui/text_entry.h"
 #include "graphics/image.h"
 
@@ -21,6 +23,84 @@ void MeasureImage(Layer* layer, int imageId, int* width, int* height) {
   layer->GetImageSize(imageId, &info);
   *width = info.width;
   *height = info.height;
+}
+
+void MakeSprite(AnimationLayoutItem& record, Layer* layer) {
+  auto* sprite = new SpriteAnimation();
+  layer->AddElement(sprite, true);
+  sprite->SetSheet(record.x, record.y, record.id, record.tileCount, record.tileColumns);
+  sprite->SetId(record.id);
+  sprite->SetRandomDelayRange(record.randomStartDelayMs, record.randomEndDelayMs);
+  sprite->SetRandomLoopRange(record.randomStartLoops, record.randomEndLoops);
+  const Rect& clip = record.clip;
+  if (clip.left != -1000 && clip.top != -1000 && clip.right != -1000 && clip.bottom != -1000) {
+    sprite->SetClip(&record.clip);  // kept in place: the layout outlives every layer
+  }
+  if (record.xPerFrame != 0.0f || record.yPerFrame != 0.0f) {
+    sprite->SetMovement(&record.move, record.xMoveDirection, record.yMoveDirection,
+                        record.xPerFrame, record.yPerFrame, record.xLimitAction,
+                        record.yLimitAction);
+  }
+  switch (record.mode) {
+    case 1:
+      sprite->SetModeLoop(record.timingPerFrameMs, record.loops, record.delayMs, true,
+                          record.startTile, true);
+      break;
+    case 2:
+      sprite->SetModeForwardBack(record.timingPerFrameMs, record.loops, record.delayMs,
+                                 record.midDelayMs, true, record.startTile, true);
+      break;
+    default:
+      sprite->SetModeOscillate(record.timingPerFrameMs, record.centerTile, record.leftStartOffset,
+                               record.rightStartOffset, record.oscillateChangeDelayMs, record.loops,
+                               record.delayMs, true);
+      break;
+  }
+  if (record.movePopup) sprite->SetPopup(true, record.timingPerMoveMs);
+}
+
+void MakeButton(const LayerLayout& layout, ButtonLayoutItem& record, Layer* layer) {
+  Button* button =
+      layer->CreateButton(record.controlId, record.id, record.states, record.imageDirection);
+  if (button == nullptr) return;
+  layer->AddChild(button, record.x, record.y);
+  // Centred captions are worked out once and kept in the shared record.
+  if (record.xTextPos == 0) record.xTextPos = button->GetFrameWidth() / 2;
+  if (record.yTextPos == 0) record.yTextPos = button->GetFrameHeight() / 2;
+  if (record.lineHeight > 0) {
+    button->SetCaptionLines(record.display.CStr(), record.font, record.xTextPos, record.yTextPos,
+                            record.lineHeight, record.xTextOffset, record.yTextOffset,
+                            record.disabledAlpha, record.textRotationDeg);
+  } else {
+    button->SetCaption(record.display.CStr(), record.font, record.xTextPos, record.yTextPos,
+                       record.xTextOffset, record.yTextOffset, record.disabledAlpha,
+                       record.textRotationDeg);
+  }
+  button->SetId(record.controlId);
+  const ButtonTooltip& tip = record.tooltip;
+  if (tip.imageId != -1) {
+    button->SetTooltip(tip.x, tip.y, tip.imageId, tip.display.CStr(), tip.font, tip.textX,
+                       tip.textY);
+  }
+  if (record.hitArea != 0) button->SetHitInflate(record.hitArea);
+  if (layout.ButtonOverlaps(&record)) button->SetRaiseOnHover(true);
+}
+
+void MakeTextEntry(const TextEntryLayoutItem& record, Layer* layer) {
+  auto* entry = new TextEntry(record.width, record.height, record.maxChars, record.showUnderline);
+  layer->AddFocusableChild(entry, record.x, record.y);
+  entry->SetFont(record.font, record.yTextPos, record.disabledAlpha);
+  if (record.selectionColor != -1) {
+    entry->SetColours(static_cast<uint32_t>(record.selectionColor),
+                      static_cast<uint32_t>(record.caretColor));
+  }
+  if (record.borderDarkColor != -1 && record.borderLightColor != -1 &&
+      record.borderShadowColor != -1) {
+    entry->SetFrame(static_cast<uint32_t>(record.borderDarkColor),
+                    static_cast<uint32_t>(record.borderLightColor),
+                    static_cast<uint32_t>(record.borderShadowColor));
+  }
+  entry->SetId(record.id);
 }
 
 AnimationEffect* MakeEffect(const AnimationEffectLayoutItem& record, Layer* layer) {
@@ -166,17 +246,19 @@ void LayerLayout::CreateWidgets(Layer* layer) {
         MakeParticleEngine(*static_cast<const ParticleEngineLayoutItem*>(item.get()), layer);
         madeElement = true;
         break;
-      case kTextEntryItem: {
-        auto* record = static_cast<TextEntryLayoutItem*>(item.get());
-        auto* entry =
-            new TextEntry(record->width, record->height, record->maxChars, record->showUnderline);
-        layer->AddFocusableChild(entry, record->x, record->y);
-        entry->SetId(record->id);
+      case kAnimationItem:
+        MakeSprite(*static_cast<AnimationLayoutItem*>(item.get()), layer);
+        madeElement = true;
         break;
-      }
+      case kButtonItem:
+        MakeButton(*this, *static_cast<ButtonLayoutItem*>(item.get()), layer);
+        break;
+      case kTextEntryItem:
+        MakeTextEntry(*static_cast<const TextEntryLayoutItem*>(item.get()), layer);
+        break;
       default:
-        // Sprite animations, buttons, check boxes, radio buttons, sliders and list boxes are
-        // made here once their classes are part of the build.
+        // Check boxes, radio buttons, sliders and list boxes are made here once their classes
+        // are part of the build.
         break;
     }
   }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/rect.h"
 #include "engine/base/string.h"
 #include "engine/base/transform2d.h"
 
@@ -122,14 +123,9 @@ struct AnimationLayoutItem : PlacedLayoutItem {  // id holds the image id
   int leftStartOffset = 0;
   int rightStartOffset = 0;
   int oscillateChangeDelayMs = 0;
-  int clipLeft = -1000;  // -1000 on any edge: no clip
-  int clipTop = -1000;
-  int clipRight = -1000;
-  int clipBottom = -1000;
-  int moveLeft = 0;
-  int moveTop = 0;
-  int moveRight = 0;
-  int moveBottom = 0;
+  // The animation keeps pointers to these two, so they live in the record.
+  Rect clip{-1000, -1000, -1000, -1000};  // -1000 on any edge: no clip
+  Rect move;
   int xMoveDirection = 0;
   int yMoveDirection = 0;
   float xPerFrame = 0.0f;

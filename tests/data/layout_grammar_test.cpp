@@ -142,7 +142,7 @@ TEST_F(LayoutGrammar, WidgetDescriptions) {
   EXPECT_EQ(anim->xMoveDirection, -1);
   EXPECT_FLOAT_EQ(anim->xPerFrame, 1.5f);
   EXPECT_TRUE(anim->movePopup);
-  EXPECT_EQ(anim->clipLeft, -1000);
+  EXPECT_EQ(anim->clip.left, -1000);
   EXPECT_EQ(anim->loops, -2);
 
   // Without Src the ID names an image registered elsewhere.

@@ -3,18 +3,31 @@
 #include <string>
 
 #include "engine/ui/animation_effect.h"
+#include "engine/ui/button.h"
 #include "engine/ui/layer.h"
 #include "engine/ui/particle_emitter.h"
 #include "engine/ui/particle_engine.h"
+#include "engine/ui/sprite_animation.h"
 #include "engine/ui/text_entry.h"
 #include "tests/data/layout_fixture.h"
 
 namespace {
 
-// A layer that shows whether it asked for update ticks.
+class ProbeButton : public Button {
+ public:
+  using Button::Button;
+  bool Raises() const { return raiseOnHover_; }
+  int HitInflate() const { return hitInflate_; }
+};
+
+// A layer that shows whether it asked for update ticks, and makes buttons that show their
+// settings.
 class ProbeLayer : public Layer {
  public:
   bool Subscribed() const { return updateListener_; }
+  Button* CreateButton(int id, int imageId, int states, int orientation) override {
+    return new ProbeButton(imageId, states, orientation);
+  }
 };
 
 class LayoutWidgets : public LayoutFixture {
@@ -91,6 +104,56 @@ TEST_F(LayoutWidgets, ElementsAndTextEntriesInDocumentOrder) {
   EXPECT_EQ(position.x, 10);
   EXPECT_EQ(position.y, 20);
   EXPECT_TRUE(layer_.Subscribed());
+}
+
+TEST_F(LayoutWidgets, SpriteAnimationsTakeTheirSheetAndId) {
+  Create(R"(<AnimationSimple Src="fire.png" ID="IMG_FIRE" x="30" y="40" TileCount="6"
+                TimingPerFrameMS="80" ClipLeft="0" ClipTop="0" ClipRight="50"/>
+            <AnimationOscillate Src="flag.png" x="0" y="0" TileCount="5" TimingPerFrameMS="60"
+                CenterTile="2" xPerFrame="0.5" MoveRight="100" MoveBottom="10"/>)");
+  ASSERT_EQ(layer_.GetElements().size(), 2u);
+  auto* fire = dynamic_cast<SpriteAnimation*>(layer_.GetElements()[0]);
+  ASSERT_NE(fire, nullptr);
+  EXPECT_EQ(fire->GetId(), Id("IMG_FIRE"));
+  EXPECT_FLOAT_EQ(fire->GetX(), 30);
+  EXPECT_FLOAT_EQ(fire->GetY(), 40);
+  EXPECT_NE(dynamic_cast<SpriteAnimation*>(layer_.GetElements()[1]), nullptr);
+  EXPECT_TRUE(layer_.Subscribed());
+}
+
+TEST_F(LayoutWidgets, ButtonsWithCaptionsTooltipsAndOverlap) {
+  LayerLayout* layout = Load("Buttons.xml", R"(<?xml version="1.0"?><Layer>
+    <Button Src="ok.png" ID="BTN_OK" x="0" y="0" Display="OK" FontID="FONT_A" HitArea="3">
+      <PopupHelp Src="tip.png" x="5" y="-20" Display="Confirm" FontID="FONT_A"/>
+    </Button>
+    <Button Src="cancel.png" ID="BTN_CANCEL" x="30" y="10" Display="Cancel" LineHeight="16"/>
+    <Button Src="help.png" ID="BTN_HELP" x="500" y="500"/>
+  </Layer>)");
+  ASSERT_NE(layout, nullptr);
+  // The strips' sizes come from their images; stand them in before widgets are made.
+  layout->Measure(&layer_);
+  for (const auto& item : layout->GetWidgetList()) {
+    item->width = 40;
+    item->height = 20;
+  }
+  layout->CreateWidgets(&layer_);
+  ASSERT_EQ(layer_.GetChildren().size(), 3u);
+  auto* ok = dynamic_cast<ProbeButton*>(layer_.GetChildren()[0]);
+  auto* cancel = dynamic_cast<ProbeButton*>(layer_.GetChildren()[1]);
+  auto* help = dynamic_cast<ProbeButton*>(layer_.GetChildren()[2]);
+  ASSERT_NE(ok, nullptr);
+  ASSERT_NE(cancel, nullptr);
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(ok->GetId(), Id("BTN_OK"));
+  EXPECT_STREQ(ok->GetCaption().CStr(), "OK");
+  EXPECT_EQ(ok->GetCaptionFont(), manager_.FontOf("FONT_A"));
+  EXPECT_EQ(ok->HitInflate(), 3);
+  EXPECT_STREQ(cancel->GetCaption().CStr(), "Cancel");
+  EXPECT_EQ(help->HitInflate(), 0);
+  EXPECT_TRUE(ok->Raises());  // the first two overlap
+  EXPECT_TRUE(cancel->Raises());
+  EXPECT_FALSE(help->Raises());
+  EXPECT_FALSE(layer_.Subscribed());  // buttons alone need no ticks
 }
 
 TEST_F(LayoutWidgets, LayersWithoutElementsDoNotTick) {

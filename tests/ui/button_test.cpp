@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -326,6 +327,7 @@ std::vector<uint8_t> SilentWav() {
 }
 
 TEST_F(ButtonTest, PressPlaysTheClickSound) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);  // unless the run chose a driver
   SoundManager::Init(nullptr);
   if (!SoundManager::IsAvailable()) GTEST_SKIP() << "no audio device";
   const std::vector<uint8_t> wav = SilentWav();

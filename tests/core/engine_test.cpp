@@ -1,6 +1,7 @@
-// The engine's frame cycle, pause count and window-state reactions, on a manual clock with the
-// real renderer over SDL's dummy video driver.
+// The engine's frame cycle, pause count and window-state reactions, on a manual clock.
 #include <gtest/gtest.h>
+
+#include "tests/core/started_engine_fixture.h"
 
 #include "engine/core/application_base.h"
 #include "engine/core/engine.h"
@@ -18,37 +19,14 @@ TEST(EngineFramePeriodTest, FollowsTheRefreshRateWithinSixtyToAHundredHertz) {
   for (const Case& c : cases) EXPECT_EQ(Engine::FramePeriodForRate(c.rate), c.period) << c.rate;
 }
 
-class EngineTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::UseSdlWindows();
-    platform::UseClock(&clock_);
-    ASSERT_TRUE(platform::RegisterWindowClass(GetWindowClassText().CStr(), &WindowProc, 50));
-    GetDisplayState() = DisplayState{};
-    GetDisplayState().hardwareAcceleration = false;
-    window_ = new MainWindow;
-    ASSERT_TRUE(window_->Create(&engine_, 800, 600));
-    ASSERT_TRUE(engine_.Start(window_, false, 16));
-  }
-  void TearDown() override {
-    engine_.Shutdown();
-    platform::DestroyWindow(window_->GetHandle());
-    delete window_;
-    platform::ShutdownWindowSystem();
-    platform::UseClock(nullptr);
-  }
-
-  platform::ManualClock clock_{5000};
-  Engine engine_;
-  MainWindow* window_ = nullptr;
-};
+using EngineTest = StartedEngineTest;
 
 TEST_F(EngineTest, TickSleepsToTheEndOfTheFramePeriodAndKeepsTime) {
   ASSERT_TRUE(engine_.IsRunning());
   clock_.Advance(5);
   engine_.Tick();
   EXPECT_EQ(engine_.GetTime(), 5u);
-  EXPECT_EQ(clock_.Now(), 5000u + 5 + 16);  // slept the whole period after the tick
+  EXPECT_EQ(clock_.Now(), kStartTime + 5 + 16);  // slept the whole period after the tick
   engine_.Tick();
   EXPECT_EQ(engine_.GetTime(), 21u);
 }

@@ -3,6 +3,8 @@
 // pumped through its message queue.
 #include <gtest/gtest.h>
 
+#include "tests/core/started_engine_fixture.h"
+
 #include "engine/core/application_base.h"
 #include "engine/core/engine.h"
 #include "engine/core/main_window.h"
@@ -51,28 +53,15 @@ class PadDialog : public TestDialog {
   EventLog* log_;
 };
 
-class InputWindowTest : public ::testing::Test {
+class InputWindowTest : public StartedEngineTest {
  protected:
   void SetUp() override {
-    platform::UseHeadlessWindows();
-    platform::UseClock(&clock_);
-    ASSERT_TRUE(platform::RegisterWindowClass(GetWindowClassText().CStr(), &WindowProc, 50));
-    GetDisplayState() = DisplayState{};
-    GetDisplayState().hardwareAcceleration = false;
-    window_ = new MainWindow;
-    ASSERT_TRUE(window_->Create(&engine_, 800, 600));
-    ASSERT_TRUE(engine_.Start(window_, false, 16));
+    StartedEngineTest::SetUp();
+    if (HasFatalFailure()) return;
     dialog_ = new PadDialog(&log_);
     engine_.PushScreen(dialog_, false, false, false);
     Frame();  // the pad draws and so can be hit
     log_.clear();
-  }
-  void TearDown() override {
-    engine_.Shutdown();
-    platform::DestroyWindow(window_->GetHandle());
-    delete window_;
-    platform::ShutdownWindowSystem();
-    platform::UseClock(nullptr);
   }
 
   void Frame() { engine_.Tick(); }
@@ -89,9 +78,6 @@ class InputWindowTest : public ::testing::Test {
   }
 
   EventLog log_;
-  platform::ManualClock clock_{1000};
-  Engine engine_;
-  MainWindow* window_ = nullptr;
   PadDialog* dialog_ = nullptr;
 };
 

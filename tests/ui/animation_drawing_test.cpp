@@ -2,6 +2,8 @@
 // effects over images, image objects and text surfaces, particles and sprite tiles.
 #include <gtest/gtest.h>
 
+#include "tests/core/started_engine_fixture.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -56,28 +58,15 @@ std::vector<uint8_t> MakeBmp(int w, int h, const std::vector<uint32_t>& colours)
   return bmp;
 }
 
-class ElementDrawingTest : public ::testing::Test {
+class ElementDrawingTest : public StartedEngineTest {
  protected:
   void SetUp() override {
-    platform::UseHeadlessWindows();
-    platform::UseClock(&clock_);
-    ASSERT_TRUE(platform::RegisterWindowClass(GetWindowClassText().CStr(), &WindowProc, 50));
-    GetDisplayState() = DisplayState{};
-    GetDisplayState().hardwareAcceleration = false;
-    window_ = new MainWindow;
-    ASSERT_TRUE(window_->Create(&engine_, 800, 600));
-    ASSERT_TRUE(engine_.Start(window_, false, 16));
+    StartedEngineTest::SetUp();
+    if (HasFatalFailure()) return;
     auto* dialog = new TestDialog(nullptr, "d");
     engine_.PushScreen(dialog, false, false, false);
     layer_ = new Layer;
     dialog->AddLayer(layer_, 100, 200);
-  }
-  void TearDown() override {
-    engine_.Shutdown();
-    platform::DestroyWindow(window_->GetHandle());
-    delete window_;
-    platform::ShutdownWindowSystem();
-    platform::UseClock(nullptr);
   }
 
   // Registers a solid or striped image under id.
@@ -108,9 +97,6 @@ class ElementDrawingTest : public ::testing::Test {
     return r;
   }
 
-  platform::ManualClock clock_{1000};
-  Engine engine_;
-  MainWindow* window_ = nullptr;
   Layer* layer_ = nullptr;
   std::vector<uint8_t> pixels_;
 };

@@ -2,6 +2,8 @@
 // of a started engine and read back from the back buffer.
 #include <gtest/gtest.h>
 
+#include "tests/core/started_engine_fixture.h"
+
 #include <functional>
 #include <vector>
 
@@ -61,28 +63,15 @@ class PaintLayer : public Layer {
   std::function<void(PaintLayer*)> paint;
 };
 
-class LayerDrawingTest : public ::testing::Test {
+class LayerDrawingTest : public StartedEngineTest {
  protected:
   void SetUp() override {
-    platform::UseHeadlessWindows();
-    platform::UseClock(&clock_);
-    ASSERT_TRUE(platform::RegisterWindowClass(GetWindowClassText().CStr(), &WindowProc, 50));
-    GetDisplayState() = DisplayState{};
-    GetDisplayState().hardwareAcceleration = false;
-    window_ = new MainWindow;
-    ASSERT_TRUE(window_->Create(&engine_, 800, 600));
-    ASSERT_TRUE(engine_.Start(window_, false, 16));
+    StartedEngineTest::SetUp();
+    if (HasFatalFailure()) return;
     auto* dialog = new TestDialog(nullptr, "d");
     engine_.PushScreen(dialog, false, false, false);
     layer_ = new PaintLayer;
     dialog->AddLayer(layer_, 100, 200);
-  }
-  void TearDown() override {
-    engine_.Shutdown();
-    platform::DestroyWindow(window_->GetHandle());
-    delete window_;
-    platform::ShutdownWindowSystem();
-    platform::UseClock(nullptr);
   }
 
   // Draws one frame and reads the screen back (B, G, R, A).
@@ -94,9 +83,6 @@ class LayerDrawingTest : public ::testing::Test {
   }
   bool Lit(int x, int y) const { return pixels_[(y * 800 + x) * 4 + 1] > 128; }  // green
 
-  platform::ManualClock clock_{1000};
-  Engine engine_;
-  MainWindow* window_ = nullptr;
   PaintLayer* layer_ = nullptr;
   std::vector<uint8_t> pixels_;
 };

@@ -173,6 +173,8 @@ class Engine {
   void DispatchButton(int message, unsigned keys, int x, int y);
   // The button listeners under the point that accept double clicks; true when one took it.
   bool DispatchDoubleClick(int message, unsigned keys, int x, int y);
+  // A double click in client pixels; false when it is to be handled as a second press.
+  bool DoubleClickAt(int message, unsigned keys, int x, int y);
   void ReleaseButton(int message, unsigned keys, int x, int y);
   bool HandleCornerBox(int x, int y);
 

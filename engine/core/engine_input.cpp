@@ -202,20 +202,22 @@ void Engine::OnLButtonDown(unsigned keys, int x, int y) {
 }
 
 void Engine::OnLButtonDblClk(unsigned keys, int x, int y) {
+  if (!DoubleClickAt(kLButtonDblClk, keys, x, y)) OnLButtonDown(keys, x, y);
+}
+
+bool Engine::DoubleClickAt(int message, unsigned keys, int x, int y) {
   DispatchScope scope(this);
   AbortFlag() = false;
-  int sx = x;
-  int sy = y;
-  ScaleToGameCoordinates(&sx, &sy);
+  ScaleToGameCoordinates(&x, &y);
   if (captureLayer_) {
-    DispatchButton(kLButtonDblClk, keys, sx, sy);
-  } else if (DispatchDoubleClick(kLButtonDblClk, keys, sx, sy)) {
+    DispatchButton(message, keys, x, y);
+  } else if (DispatchDoubleClick(message, keys, x, y)) {
     swallowNextUp_ = true;
   } else if (!AbortFlag()) {
-    OnLButtonDown(keys, x, y);
-    return;
+    return false;  // nobody takes double clicks here: it is a second press
   }
   RenderFrame(false);
+  return true;
 }
 
 void Engine::ReleaseButton(int message, unsigned keys, int x, int y) {
@@ -254,20 +256,7 @@ void Engine::OnRButtonDown(unsigned keys, int x, int y) {
 }
 
 void Engine::OnRButtonDblClk(unsigned keys, int x, int y) {
-  DispatchScope scope(this);
-  AbortFlag() = false;
-  int sx = x;
-  int sy = y;
-  ScaleToGameCoordinates(&sx, &sy);
-  if (captureLayer_) {
-    DispatchButton(kRButtonDblClk, keys, sx, sy);
-  } else if (DispatchDoubleClick(kRButtonDblClk, keys, sx, sy)) {
-    swallowNextUp_ = true;
-  } else if (!AbortFlag()) {
-    OnRButtonDown(keys, x, y);
-    return;
-  }
-  RenderFrame(false);
+  if (!DoubleClickAt(kRButtonDblClk, keys, x, y)) OnRButtonDown(keys, x, y);
 }
 
 void Engine::OnRButtonUp(unsigned keys, int x, int y) {

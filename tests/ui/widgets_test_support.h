@@ -91,6 +91,26 @@ class WidgetTest : public ::testing::Test {
 
   static void Hold(int virtualKey, bool down) { platform::headless::SetKeyDown(virtualKey, down); }
 
+  // Puts a layer into the holder at (x, y) with a hit rectangle of that size.
+  template <typename T>
+  T* Place(T* layer, int x, int y, int width, int height) {
+    holder_->AddChild(layer, x, y);
+    layer->SetDrawnRect(Rect{x, y, x + width, y + height});
+    return layer;
+  }
+
+  // The engine acts on a new mouse position only the second time it is told.
+  void MoveTo(int x, int y, unsigned keys = 0) {
+    platform::headless::SetCursorPos(x, y);
+    engine_.OnMouseMove(keys, x, y);
+    engine_.OnMouseMove(keys, x, y);
+  }
+  void Click(int x, int y) {
+    MoveTo(x, y);
+    engine_.OnLButtonDown(1, x, y);
+    engine_.OnLButtonUp(0, x, y);
+  }
+
   Font font_;  // outlives the engine and the widgets that point at it
   TestEngine engine_;
   WidgetDialog* dialog_ = nullptr;

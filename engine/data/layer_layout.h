@@ -14,6 +14,7 @@
 #include "engine/data/xml_document.h"
 
 class Layer;
+class RadioButtonGroup;
 
 struct PackedImageRect {
   Rect rect;
@@ -59,6 +60,12 @@ class LayerLayout : public XmlDocument {
   const String& GetTextDisplay(int id) const;
   GroupLayoutItem* FindGroup(int id) const;
   RadioButtonGroupLayoutItem* FindRadioGroupItem(int id) const;
+  // The live group of radio buttons of that id made for a layer (null: the layer that made its
+  // widgets last), or null.
+  RadioButtonGroup* FindRadioGroup(int id, const Layer* layer = nullptr) const;
+  // Forgets what the layout keeps for a layer; the layer calls it when it is destroyed, after
+  // its children.
+  void ReleaseLayer(const Layer* layer);
   void RestoreGroups();
 
   // Painting and widgets, on behalf of a layer that binds the layout.
@@ -129,6 +136,12 @@ class LayerLayout : public XmlDocument {
   // the map, because the radio buttons already read point at them.
   std::vector<std::unique_ptr<RadioButtonGroupLayoutItem>> radioRecords_;
   std::map<int, RadioButtonGroupLayoutItem*> radios_;
+  // The radio groups of each layer that made its widgets, so that two layers on one layout
+  // never share members; keyed by the group records.
+  std::map<const Layer*,
+           std::map<const RadioButtonGroupLayoutItem*, std::unique_ptr<RadioButtonGroup>>>
+      layerRadios_;
+  const Layer* lastRadioLayer_ = nullptr;
   std::map<int, int> delayLoad_;           // image id -> DelayLoadMode
   std::vector<std::string> includeStack_;  // the files being included, outermost first
   std::string sourceKey_;                  // the file the layout itself was read from

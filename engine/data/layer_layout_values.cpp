@@ -6,6 +6,7 @@
 #include "engine/data/data_path.h"
 #include "engine/data/layer_layout.h"
 #include "engine/data/resource_manager.h"
+#include "engine/ui/radio_button_group.h"
 
 namespace {
 
@@ -150,6 +151,19 @@ GroupLayoutItem* LayerLayout::FindGroup(int id) const {
 RadioButtonGroupLayoutItem* LayerLayout::FindRadioGroupItem(int id) const {
   auto found = radios_.find(id);
   return found == radios_.end() ? nullptr : found->second;
+}
+
+RadioButtonGroup* LayerLayout::FindRadioGroup(int id, const Layer* layer) const {
+  const RadioButtonGroupLayoutItem* record = FindRadioGroupItem(id);
+  auto groups = layerRadios_.find(layer != nullptr ? layer : lastRadioLayer_);
+  if (record == nullptr || groups == layerRadios_.end()) return nullptr;
+  auto group = groups->second.find(record);
+  return group == groups->second.end() ? nullptr : group->second.get();
+}
+
+void LayerLayout::ReleaseLayer(const Layer* layer) {
+  layerRadios_.erase(layer);
+  if (lastRadioLayer_ == layer) lastRadioLayer_ = nullptr;
 }
 
 void LayerLayout::RestoreGroups() {

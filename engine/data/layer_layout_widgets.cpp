@@ -6,10 +6,15 @@
 #include "engine/data/layer_layout.h"
 #include "engine/ui/animation_effect.h"
 #include "engine/ui/button.h"
+#include "engine/ui/check_box.h"
 #include "engine/ui/font.h"
 #include "engine/ui/layer.h"
+#include "engine/ui/list_box.h"
 #include "engine/ui/particle_emitter.h"
 #include "engine/ui/particle_engine.h"
+#include "engine/ui/radio_button.h"
+#include "engine/ui/radio_button_group.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/sprite_animation.h"
 #include "engine/ui/text_entry.h"
 #include "graphics/image.h"
@@ -84,6 +89,59 @@ void MakeButton(const LayerLayout& layout, ButtonLayoutItem& record, Layer* laye
   }
   if (record.hitArea != 0) button->SetHitInflate(record.hitArea);
   if (layout.ButtonOverlaps(&record)) button->SetRaiseOnHover(true);
+}
+
+void MakeCheckBox(CheckBoxLayoutItem& record, Layer* layer) {
+  ImageInfo info;
+  layer->GetImageSize(record.id, &info);
+  auto* box = new CheckBox(record.id, record.states, record.imageDirection);
+  layer->AddChild(box, record.x, record.y);
+  if (record.yTextPos == 0) {
+    int height = record.imageDirection == 1 ? info.height / record.states : info.height;
+    record.yTextPos = height / 2;
+  }
+  box->SetLabel(record.display.CStr(), record.font, record.xTextPos, record.yTextPos,
+                record.disabledAlpha);
+  box->SetId(record.controlId);
+  if (record.hitArea != 0) box->SetHitInflate(record.hitArea);
+}
+
+void MakeRadioButton(const RadioButtonLayoutItem& record, RadioButtonGroup* group, Layer* layer) {
+  auto* radio = new RadioButton(record.id, group, record.imageDirection);
+  layer->AddChild(radio, record.x, record.y);
+  radio->SetLabel(record.display.CStr(), record.font, record.xTextPos, record.yTextPos,
+                  record.disabledAlpha);
+  radio->SetId(record.controlId);
+  if (record.hitArea != 0) radio->SetHitInflate(record.hitArea);
+}
+
+void MakeSlider(const SliderLayoutItem& record, Layer* layer) {
+  auto* slider = new Slider(record.id, record.width, record.imageDirection);
+  layer->AddChild(slider, record.x, record.y);
+  slider->SetId(record.controlId);
+}
+
+void MakeListBox(const ListBoxLayoutItem& record, Layer* layer) {
+  auto* list = new ListBox(record.width, record.height, record.itemsVisible, record.itemsLocked);
+  layer->AddChild(list, record.x, record.y);
+  list->SetFont(record.font, record.xTextPos, record.yTextPos, record.disabledAlpha);
+  if (record.selectionColor != -1) {
+    list->SetSelectionColour(static_cast<uint32_t>(record.selectionColor));
+  }
+  if (record.borderDarkColor != -1 && record.borderLightColor != -1 &&
+      record.borderShadowColor != -1) {
+    list->SetFrame(static_cast<uint32_t>(record.borderDarkColor),
+                   static_cast<uint32_t>(record.borderLightColor),
+                   static_cast<uint32_t>(record.borderShadowColor));
+  }
+  if (record.upImageId != -1 && record.downImageId != -1) {
+    list->SetScrollButtons(record.upImageId, record.downImageId, record.imageDirection,
+                           record.upDownMargin);
+  }
+  if (record.iconsImageId != -1 && record.iconsCount > 0) {
+    list->SetIcons(record.iconsImageId, record.iconsCount, record.iconsColumns);
+  }
+  list->SetId(record.id);
 }
 
 void MakeTextEntry(const TextEntryLayoutItem& record, Layer* layer) {
@@ -235,6 +293,13 @@ void LayerLayout::Paint(Layer* layer) {
 void LayerLayout::CreateWidgets(Layer* layer) {
   if (layer == nullptr) return;
   Measure(layer);
+  // This layer's radio groups start empty; another layer's stay with that layer.
+  auto& radios = layerRadios_[layer];
+  radios.clear();
+  for (const auto& record : radioRecords_) {
+    radios[record.get()] = std::make_unique<RadioButtonGroup>();
+  }
+  lastRadioLayer_ = layer;
   bool madeElement = false;
   for (const auto& item : widgets_) {
     switch (item->type) {
@@ -253,13 +318,25 @@ void LayerLayout::CreateWidgets(Layer* layer) {
       case kButtonItem:
         MakeButton(*this, *static_cast<ButtonLayoutItem*>(item.get()), layer);
         break;
+      case kCheckBoxItem:
+        MakeCheckBox(*static_cast<CheckBoxLayoutItem*>(item.get()), layer);
+        break;
+      case kRadioButtonItem: {
+        auto* record = static_cast<const RadioButtonLayoutItem*>(item.get());
+        MakeRadioButton(*record, radios[record->group].get(), layer);
+        break;
+      }
+      case kSliderItem:
+        MakeSlider(*static_cast<const SliderLayoutItem*>(item.get()), layer);
+        break;
+      case kListBoxItem:
+        MakeListBox(*static_cast<const ListBoxLayoutItem*>(item.get()), layer);
+        break;
       case kTextEntryItem:
         MakeTextEntry(*static_cast<const TextEntryLayoutItem*>(item.get()), layer);
         break;
       default:
-        // Check boxes, radio buttons, sliders and list boxes are made here once their classes
-        // are part of the build.
-        break;
+        break;  // groups, images and texts are painted or looked up, not made
     }
   }
   if (madeElement) layer->SubscribeUpdate(true, false);

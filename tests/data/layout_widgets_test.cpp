@@ -4,9 +4,14 @@
 
 #include "engine/ui/animation_effect.h"
 #include "engine/ui/button.h"
+#include "engine/ui/check_box.h"
 #include "engine/ui/layer.h"
+#include "engine/ui/list_box.h"
 #include "engine/ui/particle_emitter.h"
 #include "engine/ui/particle_engine.h"
+#include "engine/ui/radio_button.h"
+#include "engine/ui/radio_button_group.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/sprite_animation.h"
 #include "engine/ui/text_entry.h"
 #include "tests/data/layout_fixture.h"
@@ -154,6 +159,66 @@ TEST_F(LayoutWidgets, ButtonsWithCaptionsTooltipsAndOverlap) {
   EXPECT_TRUE(cancel->Raises());
   EXPECT_FALSE(help->Raises());
   EXPECT_FALSE(layer_.Subscribed());  // buttons alone need no ticks
+}
+
+TEST_F(LayoutWidgets, CheckBoxesSlidersAndListBoxes) {
+  Create(R"(<CheckBox Src="check.png" ID="CHECKBOX_MUSIC" x="5" y="6" Display="Music"
+               FontID="FONT_A" ImageDirection="VERTICAL"/>
+            <Slider Src="thumb.png" ID="SLIDER_VOLUME" x="10" y="200" Width="150"/>
+            <ListBox ID="LISTBOX_PLAYERS" x="20" y="30" Width="200" Height="20" ItemsVisible="5"
+               UpSrc="up.png" DownSrc="down.png" IconsSrc="icons.png" IconsCount="0"/>
+            <ListBox ID="LISTBOX_PLAIN" x="0" y="0" Width="100" Height="20" ItemsVisible="3"/>)");
+  ASSERT_EQ(layer_.GetChildren().size(), 4u);
+  auto* check = dynamic_cast<CheckBox*>(layer_.GetChildren()[0]);
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(check->GetId(), Id("CHECKBOX_MUSIC"));
+  EXPECT_STREQ(check->GetCaption().CStr(), "Music");
+  EXPECT_FALSE(check->IsChecked());
+  auto* slider = dynamic_cast<Slider*>(layer_.GetChildren()[1]);
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->GetId(), Id("SLIDER_VOLUME"));
+  auto* players = dynamic_cast<ListBox*>(layer_.GetChildren()[2]);
+  ASSERT_NE(players, nullptr);
+  EXPECT_EQ(players->GetId(), Id("LISTBOX_PLAYERS"));
+  EXPECT_NE(players->GetUpButton(), nullptr);
+  EXPECT_NE(players->GetDownButton(), nullptr);
+  auto* plain = dynamic_cast<ListBox*>(layer_.GetChildren()[3]);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->GetUpButton(), nullptr);
+  EXPECT_FALSE(layer_.Subscribed());
+}
+
+TEST_F(LayoutWidgets, RadioGroupsBelongToEachBindingLayer) {
+  LayerLayout* layout = Create(R"(<RadioButtonGroup ID="RADIO_MODE">
+      <RadioButton Src="radio.png" ID="RADIO_BUTTON_TIMED" x="0" y="0" Display="Timed"/>
+      <RadioButton Src="radio.png" ID="RADIO_BUTTON_RELAXED" x="0" y="40" Display="Relaxed"/>
+    </RadioButtonGroup>)");
+  ASSERT_NE(layout, nullptr);
+  ProbeLayer second;
+  layout->CreateWidgets(&second);
+
+  RadioButtonGroup* first = layout->FindRadioGroup(Id("RADIO_MODE"), &layer_);
+  RadioButtonGroup* other = layout->FindRadioGroup(Id("RADIO_MODE"), &second);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(first, other);
+  EXPECT_EQ(layout->FindRadioGroup(Id("RADIO_MODE")), other);  // the latest layer's
+  ASSERT_EQ(first->GetMembers().size(), 2u);
+  ASSERT_EQ(other->GetMembers().size(), 2u);
+  EXPECT_EQ(first->GetMembers()[1], layer_.GetChildren()[1]);
+  EXPECT_EQ(other->GetMembers()[0], second.GetChildren()[0]);
+
+  // Choosing on one screen leaves the other alone.
+  first->Select(Id("RADIO_BUTTON_RELAXED"), false);
+  EXPECT_TRUE(static_cast<RadioButton*>(layer_.GetChildren()[1])->IsChecked());
+  EXPECT_FALSE(static_cast<RadioButton*>(second.GetChildren()[1])->IsChecked());
+  EXPECT_EQ(other->GetSelectedIndex(), -1);
+
+  second.Destroy();
+  layout->ReleaseLayer(&second);
+  EXPECT_EQ(layout->FindRadioGroup(Id("RADIO_MODE"), &second), nullptr);
+  EXPECT_EQ(layout->FindRadioGroup(Id("RADIO_MODE"), &layer_), first);
+  EXPECT_EQ(first->GetMembers().size(), 2u);
 }
 
 TEST_F(LayoutWidgets, LayersWithoutElementsDoNotTick) {

@@ -65,6 +65,12 @@ TEST_F(ListBoxTest, TheFirstItemIsSelectedAndClicksSelectRowsThatHoldItems) {
                {50, 15, 1}, {50, 25, -1}, {50, -1, -1}, {50, 45, -1}};
   for (const Case& c : cases) EXPECT_EQ(list->ItemAt(c.x, c.y), c.item) << c.x << "," << c.y;
 
+  // The hand shows over rows that hold an item, the arrow elsewhere in the list.
+  MoveTo(50, 15);
+  EXPECT_EQ(engine_.GetCursorShape(), Layer::kCursorHand);
+  MoveTo(50, 25);
+  EXPECT_EQ(engine_.GetCursorShape(), Layer::kCursorArrow);
+
   engine_.OnLButtonDown(1, 50, 15);
   EXPECT_EQ(list->GetSelection(), 1);
   engine_.OnLButtonDown(1, 50, 25);  // no item there: nothing
@@ -192,6 +198,31 @@ TEST_F(ListBoxTest, TabStopsAreTheListsOwnAndAtMostTen) {
   tabbed->SetIcons(960, -4, 3);
   tabbed->SetIcons(960, 6, 0);
   tabbed->DrawTree();
+}
+
+TEST_F(ListBoxTest, DegenerateSizesNeitherDivideByZeroNorReachPastTheItems) {
+  struct Case {
+    int rowHeight, visible, locked;
+  } cases[] = {{0, 4, 1}, {10, 0, 0}, {10, 2, 5}, {-3, -1, -1}};
+  for (const Case& c : cases) {
+    auto* list = new ListBox(100, c.rowHeight, c.visible, c.locked);
+    holder_->AddChild(list, 0, 0);
+    list->SetFont(&font_, 0, 0, 255);
+    for (int i = 0; i < 6; ++i) list->AddItem("row", i, i);
+    list->SetIcons(960, 6, 4);
+    list->SetSelection(5);
+    list->Scroll(1);
+    list->Scroll(-1);
+    list->RemoveAt(5);
+    list->DrawTree();
+    for (int y = -10; y < 60; y += 5) {
+      const int item = list->ItemAt(50, y);
+      EXPECT_TRUE(item >= -1 && item < list->GetCount()) << y;
+    }
+    EXPECT_LT(list->GetSelection(), list->GetCount());
+    EXPECT_GE(list->GetTop(), 0);
+    list->SetVisible(false);
+  }
 }
 
 }  // namespace

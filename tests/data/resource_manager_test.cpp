@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
+#include "graphics/image.h"
+#include "graphics/renderer.h"
+#include "tests/data/image_files.h"
 #include "tests/data/layout_fixture.h"
 
 namespace {
@@ -103,6 +108,77 @@ TEST_F(ResourceManagerTest, FontsSoundsAndMusicNeedAUsableId) {
   EXPECT_EQ(plain.GetFont(""), nullptr);
   EXPECT_FALSE(plain.LoadSound((root + "s.ogg").c_str(), false, nullptr));
   EXPECT_FALSE(plain.LoadMusic((root + "m.ogg").c_str(), true, ""));
+}
+
+}  // namespace
+
+namespace {
+
+// Decoding through a real renderer's registry.
+class ImageLoading : public ::testing::Test {
+ protected:
+  ImageLoading() {
+    IdRegistry::Reset();
+    const std::vector<uint8_t> pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    folder_.Write("Img/Door.bmp", image_files::Bmp24(2, 2, pixels));
+    folder_.Write("Img/_Door.png", image_files::PngGrey8(2, 2, {10, 20, 30, 40}));
+    folder_.Write("Img/Wall.bmp", image_files::Bmp24(2, 2, pixels));
+  }
+  ~ImageLoading() override { IdRegistry::Reset(); }
+
+  Image* Load(const char* relative, const char* name, bool loadAlpha) {
+    int id = manager_.LoadImage((folder_.Root() + relative).c_str(), name, loadAlpha, -1, false);
+    return renderer_.FindImage(id);
+  }
+
+  TempFolder folder_;
+  Renderer renderer_;
+  ResourceManager manager_{&renderer_, nullptr};
+};
+
+TEST_F(ImageLoading, AlphaSideFileBecomesTheAlphaChannel) {
+  Image* door = Load("Img\\Door.bmp", "IMG_DOOR", true);
+  ASSERT_NE(door, nullptr);
+  ASSERT_EQ(door->GetBitsPerPixel(), 32);
+  std::multiset<int> alphas;
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 2; ++x) alphas.insert(door->GetPixels()[y * door->GetStride() + x * 4 + 3]);
+  }
+  EXPECT_EQ(alphas, (std::multiset<int>{10, 20, 30, 40}));
+
+  // Without the flag, or without a side file, the picture keeps its own 24 bits.
+  Image* plain = Load("Img\\Wall.bmp", "IMG_WALL", true);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->GetBitsPerPixel(), 24);
+  folder_.Write("Img/Copy.bmp", image_files::Bmp24(2, 2, std::vector<uint8_t>(12, 0)));
+  folder_.Write("Img/_Copy.png", image_files::PngGrey8(2, 2, {1, 1, 1, 1}));
+  Image* unflagged = Load("Img\\Copy.bmp", "IMG_COPY", false);
+  ASSERT_NE(unflagged, nullptr);
+  EXPECT_EQ(unflagged->GetBitsPerPixel(), 24);
+}
+
+TEST_F(ImageLoading, DelayedImagesLoadAndUnloadWithTheirLayers) {
+  folder_.Write("Data/Big.xml", R"(<?xml version="1.0"?><Layer>
+      <Image Src="\Img\Door.bmp" ID="IMG_BIG" DelayLoad="auto" x="0" y="0"/>
+      <Image Src="\Img\Wall.bmp" ID="IMG_LATER" DelayLoad="manual" x="0" y="0"/></Layer>)");
+  auto* layout = dynamic_cast<LayerLayout*>(manager_.GetLayout("Data\\Big.xml"));
+  ASSERT_NE(layout, nullptr);
+  const int big = IdRegistry::Lookup("IMG_BIG");
+  const int later = IdRegistry::Lookup("IMG_LATER");
+  EXPECT_EQ(renderer_.FindImage(big), nullptr);  // nothing decoded at load
+
+  manager_.LoadDelayedImages(layout);  // a first layer binds the layout
+  manager_.LoadDelayedImages(layout);  // and a second one
+  EXPECT_NE(renderer_.FindImage(big), nullptr);
+  EXPECT_EQ(renderer_.FindImage(later), nullptr);  // manual: only on request
+  manager_.ReloadImage(later);
+  EXPECT_NE(renderer_.FindImage(later), nullptr);
+
+  manager_.ReleaseDelayedImages(layout);  // the first layer goes: the second still shows them
+  EXPECT_NE(renderer_.FindImage(big), nullptr);
+  manager_.ReleaseDelayedImages(layout);
+  EXPECT_EQ(renderer_.FindImage(big), nullptr);
+  EXPECT_EQ(renderer_.FindImage(later), nullptr);
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
-// The widgets together on a page of a started engine behind the headless main window: input
-// posted to the window and pumped through its queue, frames drawn on the software path and read
-// back. A text entry, a check box, two radio buttons, a slider and a list box with icons and
-// scroll buttons, set up the way a layout sets them up.
+// The widgets together on a page of a started engine behind the headless main window, made from
+// a layout file: input posted to the window and pumped through its queue, frames drawn on the
+// software path and read back. A text entry, a check box, two radio buttons in a group, a slider
+// and a list box with icons and scroll buttons.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/data/id_registry.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/dialog.h"
-#include "engine/ui/font.h"
 #include "engine/ui/list_box.h"
 #include "engine/ui/radio_button.h"
 #include "engine/ui/radio_button_group.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/text_entry.h"
 #include "graphics/renderer.h"
 #include "tests/core/started_engine_fixture.h"
+#include "tests/data/temp_folder.h"
 #include "tests/graphics/image_fixture.h"
 #include "tests/ui/widgets_test_support.h"
 
@@ -24,9 +26,6 @@ namespace {
 
 using namespace platform;
 using widgets_test::Notice;
-
-enum Images { kBoxStrip = 920, kRadioStrip, kThumb, kUp, kDown, kIcons };
-enum Ids { kName = 313, kSound = 501, kEasy = 511, kHard = 512, kVolume = 521, kPlayers = 316 };
 
 constexpr uint32_t kBoxColours[4] = {0x400000, 0x800000, 0xC00000, 0xF00000};
 constexpr uint32_t kRadioColours[2] = {0x004000, 0x00C000};
@@ -49,60 +48,66 @@ std::vector<uint8_t> Strip(int frames, int frameWidth, int height, const uint32_
   return image_fixture::Bmp(image_fixture::Dib(width, height, 24, rows), 54);
 }
 
+// The page of the test: one layer bound to the layout, whose widgets it finds by their names
+// and fills as a game screen would.
+const char kLayout[] = R"(<?xml version="1.0"?>
+<Layer>
+  <Font ID="FONT_WIDGETS" SrcImage="\Data\no_glyphs.bmp" SrcData="\Data\font.txt"/>
+  <TextEntry ID="TEXT_WIDGETS_NAME" x="50" y="20" Width="200" Height="20" MaxChars="8"
+      ShowUnderline="true" FontID="FONT_WIDGETS" yTextPos="10" DisabledAlpha="128"/>
+  <CheckBox Src="\Data\box.bmp" ID="CHECKBOX_WIDGETS_SOUND" x="50" y="60" States="4"
+      Display="Sound" FontID="FONT_WIDGETS" xTextPos="30"/>
+  <RadioButtonGroup ID="RADIO_WIDGETS_LEVEL">
+    <RadioButton Src="\Data\radio.bmp" ID="RADIO_WIDGETS_EASY" x="50" y="100" States="2"
+        Display="Easy" FontID="FONT_WIDGETS" xTextPos="30" yTextPos="8"/>
+    <RadioButton Src="\Data\radio.bmp" ID="RADIO_WIDGETS_HARD" x="150" y="100" States="2"
+        Display="Hard" FontID="FONT_WIDGETS" xTextPos="30" yTextPos="8"/>
+  </RadioButtonGroup>
+  <Slider Src="\Data\thumb.bmp" ID="SLIDER_WIDGETS_VOLUME" x="50" y="140" Width="200"/>
+  <ListBox ID="LISTBOX_WIDGETS_PLAYERS" x="50" y="200" Width="150" Height="20" ItemsVisible="3"
+      FontID="FONT_WIDGETS" xTextPos="4" yTextPos="4" SelectionColor="0,255,0"
+      BorderDarkColor="128,128,128" BorderLightColor="192,192,192" BorderShadowColor="64,64,64"
+      UpSrc="\Data\up.bmp" DownSrc="\Data\down.bmp" UpDownMargin="1"
+      IconsSrc="\Data\icons.bmp" IconsCount="3"/>
+</Layer>)";
+
+int Id(const char* name) {
+  return IdRegistry::Lookup(name);
+}
+
+template <typename T>
+T* Find(Layer* layer, const char* name) {
+  return dynamic_cast<T*>(layer->FindChild(Id(name)));
+}
+
 class WidgetsPage : public widgets_test::WidgetDialog {
  public:
-  explicit WidgetsPage(Font* font) : font_(font) {}
-
   void OnCreate() override {
-    auto* panel = new Layer;
+    auto* panel = new Layer("Data\\Widgets.xml");
     AddLayer(panel, 0, 0);
+    entry = Find<TextEntry>(panel, "TEXT_WIDGETS_NAME");
+    box = Find<CheckBox>(panel, "CHECKBOX_WIDGETS_SOUND");
+    radios[0] = Find<RadioButton>(panel, "RADIO_WIDGETS_EASY");
+    radios[1] = Find<RadioButton>(panel, "RADIO_WIDGETS_HARD");
+    slider = Find<Slider>(panel, "SLIDER_WIDGETS_VOLUME");
+    list = Find<ListBox>(panel, "LISTBOX_WIDGETS_PLAYERS");
+    if (!entry || !box || !radios[0] || !radios[1] || !slider || !list) return;
+    group = radios[0]->GetGroup();
 
-    entry = new TextEntry(200, 20, 8, true);
-    panel->AddFocusableChild(entry, 50, 20);
-    entry->SetFont(font_, 10, 128);
-    entry->SetId(kName);
     entry->SetNotifyTargets(true, false);
-
-    box = new CheckBox(kBoxStrip, 4, Button::kHorizontal);
-    panel->AddChild(box, 50, 60);
-    box->SetLabel("Sound", font_, 30, 8, 128);
-    box->SetId(kSound);
-
-    for (int i = 0; i < 2; ++i) {
-      radios[i] = new RadioButton(kRadioStrip, &group, Button::kHorizontal);
-      panel->AddChild(radios[i], 50 + 100 * i, 100);
-      radios[i]->SetLabel(i == 0 ? "Easy" : "Hard", font_, 30, 8, 128);
-      radios[i]->SetId(i == 0 ? kEasy : kHard);
-    }
-    group.SelectIndex(0, true);
-
-    slider = new Slider(kThumb, 200, Button::kHorizontal);
-    panel->AddChild(slider, 50, 140);
-    slider->SetId(kVolume);
+    if (group) group->SelectIndex(0, true);
     slider->SetNotifyTargets(true, false);
     slider->SetValue(50);
-
-    list = new ListBox(150, 20, 3, 0);
-    panel->AddChild(list, 50, 200);
-    list->SetFont(font_, 4, 4, 128);
-    list->SetSelectionColour(kBarColour);
-    list->SetFrame(0x808080, 0xC0C0C0, 0x404040);
-    list->SetScrollButtons(kUp, kDown, Button::kHorizontal, 1);
-    list->SetIcons(kIcons, 3, 0);
-    list->SetId(kPlayers);
     const char* names[] = {"Anna", "Ben", "Cleo", "Dora", "Emil"};
     for (int i = 0; i < 5; ++i) list->AddItem(names[i], i, i % 3);
   }
 
   TextEntry* entry = nullptr;
   CheckBox* box = nullptr;
-  RadioButtonGroup group;
+  RadioButtonGroup* group = nullptr;
   RadioButton* radios[2] = {};
   Slider* slider = nullptr;
   ListBox* list = nullptr;
-
- private:
-  Font* font_;
 };
 
 class WidgetsWindowTest : public StartedEngineTest {
@@ -110,28 +115,28 @@ class WidgetsWindowTest : public StartedEngineTest {
   void SetUp() override {
     StartedEngineTest::SetUp();
     if (HasFatalFailure()) return;
-    Renderer* renderer = engine_.GetRenderer();
+    folder_ = std::make_unique<TempFolder>();  // the data root from now on
     const uint32_t arrows[4] = {kArrowColour, kArrowColour, kArrowColour, kArrowColour};
     const uint32_t thumb[2] = {kThumbColour, kThumbColour};
-    struct Load {
-      int id;
-      std::vector<uint8_t> bmp;
-    } loads[] = {
-        {kBoxStrip, Strip(4, 16, 16, kBoxColours)}, {kRadioStrip, Strip(2, 16, 16, kRadioColours)},
-        {kThumb, Strip(2, 10, 10, thumb)},          {kUp, Strip(4, 12, 12, arrows)},
-        {kDown, Strip(4, 12, 12, arrows)},          {kIcons, Strip(3, 10, 10, kIconColours)},
-    };
-    for (const Load& l : loads)
-      ASSERT_NE(renderer->LoadImageFromMemory(l.id, l.bmp.data(), l.bmp.size(), 1, -1), nullptr);
-    font_test::LoadDescription(&font_, widgets_test::MonospaceDescription(10));
-    page_ = new WidgetsPage(&font_);
+    folder_->WriteBytes("Data/box.bmp", Strip(4, 16, 16, kBoxColours));
+    folder_->WriteBytes("Data/radio.bmp", Strip(2, 16, 16, kRadioColours));
+    folder_->WriteBytes("Data/thumb.bmp", Strip(2, 10, 10, thumb));
+    folder_->WriteBytes("Data/up.bmp", Strip(4, 12, 12, arrows));
+    folder_->WriteBytes("Data/down.bmp", Strip(4, 12, 12, arrows));
+    folder_->WriteBytes("Data/icons.bmp", Strip(3, 10, 10, kIconColours));
+    folder_->Write("Data/font.txt", widgets_test::MonospaceDescription(10));
+    folder_->Write("Data/Widgets.xml", kLayout);
+    page_ = new WidgetsPage;
     engine_.PushScreen(page_, false, false, false);
+    ASSERT_NE(page_->list, nullptr) << "the layout made every widget";
+    ASSERT_NE(page_->group, nullptr);
     Frame();  // everything draws and so can be hit
   }
 
   void TearDown() override {
     headless::SetKeyDown(VK_CONTROL, false);
     StartedEngineTest::TearDown();
+    folder_.reset();
   }
 
   void Frame() {
@@ -180,7 +185,7 @@ class WidgetsWindowTest : public StartedEngineTest {
     return out;
   }
 
-  Font font_;
+  std::unique_ptr<TempFolder> folder_;
   WidgetsPage* page_ = nullptr;
   std::vector<uint8_t> pixels_;
 };
@@ -195,7 +200,8 @@ TEST_F(WidgetsWindowTest, TextEntryTakesTypedTextKeysAndUndo) {
   Key('Z');
   headless::SetKeyDown(VK_CONTROL, false);
   EXPECT_EQ(std::string(page_->entry->GetTextRef().CStr()), "Anna\xE9");
-  EXPECT_EQ(NoticesFrom(kName).size(), 7u);  // five characters, the Backspace and the undo
+  EXPECT_EQ(NoticesFrom(Id("TEXT_WIDGETS_NAME")).size(),
+            7u);  // five characters, the Backspace and the undo
 
   Frame();
   EXPECT_EQ(Rgb(60, 39), 0xFFFFFFu);  // the underline
@@ -224,21 +230,23 @@ TEST_F(WidgetsWindowTest, CheckBoxAndRadioButtonsShowTheirFramesAndSendCommands)
   EXPECT_EQ(Rgb(55, 65), kBoxColours[2]);  // four frames have no inactive ones
 
   Click(155, 105);
-  EXPECT_EQ(page_->group.GetSelectedIndex(), 1);
+  EXPECT_EQ(page_->group->GetSelectedIndex(), 1);
   EXPECT_EQ(Rgb(55, 105), kRadioColours[0]);
   EXPECT_EQ(Rgb(155, 105), kRadioColours[1]);
-  EXPECT_EQ(page_->commands, (std::vector<int>{kSound, kHard}));
+  EXPECT_EQ(page_->commands,
+            (std::vector<int>{Id("CHECKBOX_WIDGETS_SOUND"), Id("RADIO_WIDGETS_HARD")}));
 }
 
 TEST_F(WidgetsWindowTest, SliderThumbIsDraggedAlongItsTrack) {
   EXPECT_EQ(Rgb(155, 145), kThumbColour);  // value 50 of a 200-pixel track
   MoveTo(155, 145);
   Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 155, 145);
-  EXPECT_TRUE(NoticesFrom(kVolume).empty());
+  EXPECT_TRUE(NoticesFrom(Id("SLIDER_WIDGETS_VOLUME")).empty());
   MoveTo(195, 170, MK_LBUTTON);  // 40 pixels right, and never off the track's line
   Mouse(WM_LBUTTONUP, 0, 195, 170);
-  ASSERT_FALSE(NoticesFrom(kVolume).empty());
-  EXPECT_EQ(NoticesFrom(kVolume).back(), (Notice{kVolume, 2, 70, 0}));
+  ASSERT_FALSE(NoticesFrom(Id("SLIDER_WIDGETS_VOLUME")).empty());
+  EXPECT_EQ(NoticesFrom(Id("SLIDER_WIDGETS_VOLUME")).back(),
+            (Notice{Id("SLIDER_WIDGETS_VOLUME"), 2, 70, 0}));
   EXPECT_EQ(page_->slider->GetValue(), 70);
   Frame();
   EXPECT_EQ(Rgb(195, 145), kThumbColour);
@@ -256,7 +264,7 @@ TEST_F(WidgetsWindowTest, ListBoxShowsIconsSelectsRowsAndScrollsWithItsButtons) 
 
   Click(120, 230);
   EXPECT_EQ(list->GetSelection(), 1);
-  EXPECT_EQ(page_->commands, std::vector<int>{kPlayers});
+  EXPECT_EQ(page_->commands, std::vector<int>{Id("LISTBOX_WIDGETS_PLAYERS")});
   EXPECT_EQ(Rgb(120, 230), kBarColour);
   EXPECT_NE(Rgb(120, 210), kBarColour);
 

@@ -222,7 +222,10 @@ bool LayerLayout::LoadElement(const XmlNode& node, LayoutItem* parent) {
 
   if (temporary != nullptr) newParent = temporary.get();
   LayoutItem* childParent = newParent != nullptr ? newParent : parent;
+  if (elementDepth_ >= kMaxElementDepth) return true;
+  ++elementDepth_;
   for (int i = 0; i < node.ChildCount(); ++i) LoadElement(node.GetChild(i), childParent);
+  --elementDepth_;
   return true;
 }
 

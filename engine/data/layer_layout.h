@@ -26,6 +26,8 @@ class LayerLayout : public XmlDocument {
   enum DelayLoadMode { kLoadNow = 0, kDelayAuto = 1, kDelayManual = 2 };
   // Includes nest at most this deep, and a file never includes itself through any chain.
   static constexpr int kMaxIncludeDepth = 16;
+  // Elements nested deeper than this, counting across includes, are not read.
+  static constexpr int kMaxElementDepth = 512;
 
   LayerLayout();
   ~LayerLayout() override;
@@ -145,6 +147,7 @@ class LayerLayout : public XmlDocument {
   std::map<int, int> delayLoad_;           // image id -> DelayLoadMode
   std::vector<std::string> includeStack_;  // the files being included, outermost first
   std::string sourceKey_;                  // the file the layout itself was read from
+  int elementDepth_ = 0;
 };
 
 // Names the file whose layout is being made while it lives, so that an Include of that same

@@ -149,8 +149,12 @@ bool ResourceManager::OpenArchive(const char* path) {
   if (std::fseek(file.get(), 0, SEEK_END) != 0) return false;
   long fileSize = std::ftell(file.get());
   // The directory must start after the offset word and within the file.
+  // The directory must start after the offset word and within the file; one that would fill
+  // more memory than any real directory is taken for a damaged archive.
+  constexpr uint64_t kMaxDirectoryBytes = 64u << 20;
   if (fileSize < 4 || directoryOffset < 4 ||
-      static_cast<uint64_t>(directoryOffset) > static_cast<uint64_t>(fileSize)) {
+      static_cast<uint64_t>(directoryOffset) > static_cast<uint64_t>(fileSize) ||
+      static_cast<uint64_t>(fileSize) - directoryOffset > kMaxDirectoryBytes) {
     return false;
   }
   if (std::fseek(file.get(), static_cast<long>(directoryOffset), SEEK_SET) != 0) return false;

@@ -195,4 +195,28 @@ TEST_F(LayoutValues, IncludeChainsStopAtTheDepthLimit) {
       layout->HasValue(Id(("INT_CHAIN_" + std::to_string(LayerLayout::kMaxIncludeDepth)).c_str())));
 }
 
+TEST_F(LayoutValues, NestingAcrossIncludesIsBounded) {
+  // Each file nests 200 deep and includes the next at its innermost element.
+  auto nested = [](const std::string& inner) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "<g>";
+    text += inner;
+    for (int i = 0; i < 200; ++i) text += "</g>";
+    return text;
+  };
+  folder_.Write(
+      "Data/B.inc",
+      nested(R"(<Constant ID="INT_B" Type="INT" Value="2"/><Include Src="\Data\C.inc"/>)"));
+  folder_.Write("Data/C.inc", nested(R"(<Constant ID="INT_C" Type="INT" Value="3"/>)"));
+  LayerLayout* layout = Load(
+      "Deep.xml",
+      "<?xml version=\"1.0\"?><Layer>" +
+          nested(R"(<Constant ID="INT_A" Type="INT" Value="1"/><Include Src="\Data\B.inc"/>)") +
+          "</Layer>");
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(layout->GetValueWord(Id("INT_A"), false), 1);
+  EXPECT_EQ(layout->GetValueWord(Id("INT_B"), false), 2);  // about 400 deep
+  EXPECT_FALSE(layout->HasValue(Id("INT_C")));             // about 600 deep
+}
+
 }  // namespace

@@ -29,6 +29,7 @@ struct LayerTimer {
   int firesPerInterval;
 };
 
+class RadioButtonGroup;
 class Layer {
  public:
   // Cursor shapes a layer can show while hovered.
@@ -81,7 +82,7 @@ class Layer {
   Layer* FindChild(int id) const;
   LayerElement* FindElement(int id) const;
   GroupLayoutItem* FindLayoutGroup(int id) const;
-  RadioButtonGroupLayoutItem* FindRadioGroup(int id) const;
+  RadioButtonGroup* FindRadioGroup(int id) const;
   Font* FindFont(int fontId) const;
   void SetId(int id) { id_ = id; }
   int GetId() const { return id_; }

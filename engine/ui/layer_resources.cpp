@@ -37,6 +37,7 @@ void Layer::ReleaseLayout() {
   if (!layout_) return;
   if (ResourceManager* resources = ResourceManager::Current())
     resources->ReleaseDelayedImages(layout_);
+  layout_->ReleaseLayer(this);
   layout_ = nullptr;
 }
 
@@ -61,8 +62,9 @@ GroupLayoutItem* Layer::FindLayoutGroup(int id) const {
   return layout_ ? layout_->FindGroup(id) : nullptr;
 }
 
-RadioButtonGroupLayoutItem* Layer::FindRadioGroup(int id) const {
-  return layout_ ? layout_->FindRadioGroupItem(id) : nullptr;
+RadioButtonGroup* Layer::FindRadioGroup(int id) const {
+  // The live group of this layer's widgets; two layers bound to one layout each have their own.
+  return layout_ ? layout_->FindRadioGroup(id, this) : nullptr;
 }
 
 String Layer::GetLayoutText(int id) const {

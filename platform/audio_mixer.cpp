@@ -196,12 +196,14 @@ void AudioMixer::RemoveChannel(AudioHandle handle, bool dropEvents) {
       list.erase(std::remove(list.begin(), list.end(), handle), list.end());
     }
   }
-  if (dropEvents) {
-    events_.erase(std::remove_if(events_.begin(), events_.end(),
-                                 [handle](const Event& e) { return e.channel == handle; }),
-                  events_.end());
-  }
+  if (dropEvents) DropEvents(handle);
   channels_.erase(it);
+}
+
+void AudioMixer::DropEvents(AudioHandle handle) {
+  events_.erase(std::remove_if(events_.begin(), events_.end(),
+                               [handle](const Event& e) { return e.channel == handle; }),
+                events_.end());
 }
 
 AudioHandle AudioMixer::LoadSample(const void* data, size_t length, int maxChannels,
@@ -294,7 +296,10 @@ bool AudioMixer::Play(AudioHandle handle, bool restart) {
     Channel* channel = FindChannel(handle);
     if (!channel) return false;
     if (!channel->stream) {
-      if (restart) channel->position = 0;
+      if (restart) {
+        channel->position = 0;
+        DropEvents(handle);
+      }
       channel->state = Channel::State::kPlaying;
       return true;
     }
@@ -320,6 +325,7 @@ bool AudioMixer::Play(AudioHandle handle, bool restart) {
   stream->loopPoints.clear();
   stream->written = stream->played = 0;
   stream->ended = stream->finished = false;
+  DropEvents(handle);  // an end not yet delivered belongs to the pass this call replaced
   Append(*stream, first);
   channel->state = Channel::State::kPlaying;
   return true;
@@ -333,6 +339,7 @@ bool AudioMixer::Stop(AudioHandle handle) {
     channel->state = Channel::State::kStopped;  // a stream keeps its place
     channel->volumeSlide.active = channel->panSlide.active = false;
     channel->stopAtSlideEnd = false;
+    DropEvents(handle);
   } else {
     RemoveChannel(handle);  // a sample's channel is done with
   }

@@ -66,9 +66,10 @@ class AudioMixer {
 
   static AudioHandle NewHandle();
   Channel* FindChannel(AudioHandle handle);
-  // Under the lock. A channel stopped or freed by a call loses its queued notifications; one
-  // that reached its end keeps them.
+  // Under the lock. A channel stopped, restarted or freed by a call loses its queued
+  // notifications; one that reached its end keeps them.
   void RemoveChannel(AudioHandle handle, bool dropEvents = true);
+  void DropEvents(AudioHandle handle);
   void FireEnd(AudioHandle handle, Channel& channel);
   // Mixes up to frames frames of src into out with the channel's gains and slides; returns the
   // frames taken (fewer when a fade-out ends the channel).

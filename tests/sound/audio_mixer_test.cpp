@@ -228,6 +228,37 @@ TEST_F(AudioMixerTest, FileStreamsPlayRestartLoopAndReportTheirEnd) {
   EXPECT_FALSE(AudioChannelPlay(looping, true));
 }
 
+// An end that the main thread has not been told of yet is superseded by its own stop or restart
+// of the stream: delivered afterwards, it would end the playing that the call began.
+TEST_F(AudioMixerTest, StoppingOrRestartingAStreamDropsItsUndeliveredEnd) {
+  std::string path = sound_test::WriteTempFile("short.wav", MakeWav(Constant(1000, 0.1f), 2));
+  AudioHandle stream = AudioStreamCreateFile(path.c_str(), 0);
+  ASSERT_NE(stream, 0u);
+  SyncLog log;
+  AudioChannelSetSync(stream, AUDIO_SYNC_END, 0, SyncLog::Proc, &log);
+  struct Case {
+    const char* name;
+    bool (*call)(AudioHandle);
+  };
+  const Case cases[] = {
+      {"stop", [](AudioHandle s) { return AudioChannelStop(s); }},
+      {"restart", [](AudioHandle s) { return AudioChannelPlay(s, true); }},
+      {"play again after the end", [](AudioHandle s) { return AudioChannelPlay(s, false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(AudioChannelPlay(stream, true));
+    Render(2000);  // the end is queued
+    ASSERT_TRUE(c.call(stream));
+    AudioPump();
+    EXPECT_TRUE(log.channels.empty());
+  }
+  // An end that nothing superseded still arrives.
+  Render(2000);
+  AudioPump();
+  EXPECT_EQ(log.channels, std::vector<AudioHandle>{stream});
+}
+
 TEST_F(AudioMixerTest, OggStreamsAndSamplesDecodeAtOtherRatesAndChannelCounts) {
   // Mono at 22.05 kHz: resampled to the mixer's rate, so 0.5 s still lasts 0.5 s.
   std::vector<uint8_t> ogg = sound_test::MakeOgg(0.5, 440, 0.5f, 1, 22050);

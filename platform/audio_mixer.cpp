@@ -23,6 +23,14 @@ float PanValue(int pan) {
   return std::clamp(pan, -100, 100) / 100.0f;
 }
 
+// Whether frames more source frames at rate still fit a sample of `have` mixer frames. Checked
+// before resampling: at a very low rate a few source frames become a great many.
+bool FitsSample(size_t have, size_t frames, int rate) {
+  if (rate <= 0) return false;
+  const uint64_t added = static_cast<uint64_t>(frames) * kAudioOutputRate / rate + 1;
+  return have <= kMaxSampleFrames && added <= kMaxSampleFrames - have;
+}
+
 // Decodes a whole source into the mixer's format; false when it holds nothing or too much.
 bool DecodeAll(AudioSource& source, std::vector<float>* out) {
   AudioResampler resampler(source.Rate(), source.Channels());
@@ -30,8 +38,8 @@ bool DecodeAll(AudioSource& source, std::vector<float>* out) {
   while (true) {
     size_t got = source.Read(buffer.data(), kDecodeChunkFrames);
     if (got == 0) break;
+    if (!FitsSample(out->size() / 2, got, source.Rate())) return false;
     resampler.Process(buffer.data(), got, out);
-    if (out->size() / 2 > kMaxSampleFrames) return false;
   }
   resampler.Flush(out);
   return !out->empty();
@@ -44,7 +52,7 @@ bool DecodeSampleData(const uint8_t* bytes, size_t length, std::vector<float>* o
   }
   WavFormat format;
   if (WavReader::Parse(bytes, length, &format) != WavResult::kOk) return false;
-  if (format.frames > kMaxSampleFrames) return false;
+  if (!FitsSample(0, format.frames, format.rate)) return false;
   std::vector<float> native(format.frames * format.channels);
   WavReader::Convert(bytes, format, 0, format.frames, native.data());
   AudioResampler resampler(format.rate, format.channels);

@@ -309,6 +309,19 @@ TEST_F(AudioMixerTest, DamagedOrMissingDataGivesNoHandle) {
   EXPECT_FALSE(AudioStreamFree(12345678));
 }
 
+// The length limit of a sample holds for what it becomes at the mixer's rate: a small file whose
+// header claims a very low rate would otherwise grow into gigabytes.
+TEST_F(AudioMixerTest, ASampleTooLongAtTheMixersRateIsRefused) {
+  const std::vector<float> samples(400000, 0.25f);  // 9 s at 44.1 kHz, 400 s at 1 kHz
+  std::vector<uint8_t> normal = MakeWav(samples, 1, sound_test::kRate, 8);
+  EXPECT_NE(AudioSampleLoad(normal.data(), normal.size(), 1, 0), 0u);
+  std::vector<uint8_t> slow = MakeWav(samples, 1, 1000, 8);
+  EXPECT_EQ(AudioSampleLoad(slow.data(), slow.size(), 1, 0), 0u);
+  // As a stream it decodes piece by piece, so the same file plays.
+  std::string path = sound_test::WriteTempFile("slow.wav", slow);
+  EXPECT_NE(AudioStreamCreateFile(path.c_str(), 0), 0u);
+}
+
 TEST(AudioDeviceTest, NoDeviceMeansEveryCallIsANoOp) {
   AudioSimulateNoDevice(true);
   EXPECT_FALSE(AudioInit(1, 44100, 0, nullptr));

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
 
 #include "platform/resources.h"
 #include "platform/text_encoding.h"
@@ -114,8 +115,8 @@ class SdlBackend : public WindowBackend {
       if (c) SDL_FreeCursor(c);
       c = nullptr;
     }
-    if (ready_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    ready_ = false;
+    // Cleared first, so that a Wake from another thread no longer pushes into a closing queue.
+    if (ready_.exchange(false)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
   bool CreateNative(WindowObject* window) override {
@@ -436,8 +437,9 @@ class SdlBackend : public WindowBackend {
     }
   }
 
-  bool ready_ = false;
-  Uint32 wakeEvent_ = 0;
+  // Read by Wake on the single-instance listener's thread.
+  std::atomic<bool> ready_{false};
+  std::atomic<Uint32> wakeEvent_{0};
   std::array<SDL_Cursor*, SDL_NUM_SYSTEM_CURSORS> cursors_{};
 };
 

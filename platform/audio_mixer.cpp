@@ -231,19 +231,18 @@ AudioHandle AudioMixer::LoadSample(const void* data, size_t length, int maxChann
 
 bool AudioMixer::FreeSample(AudioHandle sample) {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = samples_.find(sample);
-  if (it == samples_.end()) return false;
-  std::vector<AudioHandle> channels = it->second->channels;
-  for (AudioHandle channel : channels) RemoveChannel(channel);
-  samples_.erase(sample);
-  return true;
+  return RemoveSampleChannels(sample) && samples_.erase(sample) > 0;
 }
 
 bool AudioMixer::StopSample(AudioHandle sample) {
   std::lock_guard<std::mutex> lock(mutex_);
+  return RemoveSampleChannels(sample);
+}
+
+bool AudioMixer::RemoveSampleChannels(AudioHandle sample) {
   auto it = samples_.find(sample);
   if (it == samples_.end()) return false;
-  std::vector<AudioHandle> channels = it->second->channels;
+  std::vector<AudioHandle> channels = it->second->channels;  // RemoveChannel edits the list
   for (AudioHandle channel : channels) RemoveChannel(channel);
   return true;
 }

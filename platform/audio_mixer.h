@@ -70,6 +70,8 @@ class AudioMixer {
   // notifications; one that reached its end keeps them.
   void RemoveChannel(AudioHandle handle, bool dropEvents = true);
   void DropEvents(AudioHandle handle);
+  // Under the lock: every channel of the sample; false for an unknown sample.
+  bool RemoveSampleChannels(AudioHandle sample);
   void FireEnd(AudioHandle handle, Channel& channel);
   // Mixes up to frames frames of src into out with the channel's gains and slides; returns the
   // frames taken (fewer when a fade-out ends the channel).

@@ -49,6 +49,11 @@ class WindowBackend {
   virtual int RefreshRate() = 0;
 };
 
+// A point as mouse and move messages carry it: x in the low word, y in the high word.
+inline LPARAM PointParam(int x, int y) {
+  return static_cast<LPARAM>((static_cast<uint32_t>(y & 0xFFFF) << 16) | (x & 0xFFFF));
+}
+
 WindowBackend* CreateSdlBackend();
 WindowBackend* CreateHeadlessBackend();
 

@@ -85,10 +85,6 @@ class HeadlessBackend : public WindowBackend {
   int RefreshRate() override { return H().refreshRate; }
 };
 
-LPARAM PointParam(int x, int y) {
-  return static_cast<LPARAM>((static_cast<uint32_t>(y & 0xFFFF) << 16) | (x & 0xFFFF));
-}
-
 }  // namespace
 
 WindowBackend* CreateHeadlessBackend() {

@@ -95,10 +95,6 @@ WPARAM ModifierWord() {
   return keys;
 }
 
-LPARAM PointParam(int x, int y) {
-  return static_cast<LPARAM>((static_cast<uint32_t>(y & 0xFFFF) << 16) | (x & 0xFFFF));
-}
-
 class SdlBackend : public WindowBackend {
  public:
   bool Init() override {

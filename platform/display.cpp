@@ -81,10 +81,21 @@ struct Display::Impl {
     return 0;
   }
 
+  // SDL queues draws and runs them later, but a texture's scale mode takes effect at once (or
+  // is read when the queue runs): a texture drawn filtered and unfiltered in one frame would
+  // show every draw with the last mode. The draws queued so far run before the mode changes.
+  void SetScaleMode(SDL_Texture* t, bool linear) {
+    const SDL_ScaleMode mode = linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    SDL_ScaleMode current;
+    if (SDL_GetTextureScaleMode(t, &current) == 0 && current == mode) return;
+    SDL_RenderFlush(renderer);
+    SDL_SetTextureScaleMode(t, mode);
+  }
+
   int32_t CopyQuad(DisplayTexture* texture, const DisplayVertex* v, bool blend, bool linear) {
     SDL_Texture* t = texture->texture;
     SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(t, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SetScaleMode(t, linear);
     const uint32_t c = v[0].diffuse;
     SDL_SetTextureColorMod(t, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
     SDL_SetTextureAlphaMod(t, c >> 24);
@@ -132,7 +143,7 @@ struct Display::Impl {
     SDL_BlendMode mode = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
     if (t) {
       SDL_SetTextureBlendMode(t, mode);
-      SDL_SetTextureScaleMode(t, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+      SetScaleMode(t, linear);
     } else {
       SDL_SetRenderDrawBlendMode(renderer, mode);
     }

@@ -35,9 +35,11 @@ struct State {
   std::atomic<int> windowCount{0};  // read by RequestRaise from other threads
 };
 
+// Never destroyed: the single-instance listener may call RequestRaise from its own thread
+// until the process ends, after static destructors have run.
 State& S() {
-  static State state;
-  return state;
+  static State* const state = new State;
+  return *state;
 }
 
 WindowBackend* Backend() {

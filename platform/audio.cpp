@@ -70,6 +70,10 @@ std::unique_ptr<AudioSource> OpenStreamSource(const char* path) {
   size_t got = std::fread(magic, 1, sizeof magic, file);
   if (std::fseek(file, 0, SEEK_SET) != 0) got = 0;
   if (LooksLikeOgg(magic, got)) return OggSource::FromFile(file);
+  if (got < 4 || std::memcmp(magic, "RIFF", 4) != 0) {
+    std::fclose(file);  // neither kind: not worth reading whole
+    return nullptr;
+  }
   // A WAV stream is read whole: it is PCM already, and the file is closed at once.
   std::vector<uint8_t> bytes;
   uint8_t buffer[65536];

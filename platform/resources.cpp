@@ -1,5 +1,7 @@
 #include "platform/resources.h"
 
+#include "platform/builtin_images.h"
+
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -42,6 +44,10 @@ Registry& TheRegistry() {
     auto* r = new Registry;
     for (const StringEntry& e : kStringTable) {
       r->strings[e.id] = std::make_shared<const std::string>(e.text);
+    }
+    for (BuiltinImage& image : DrawBuiltinImages()) {
+      r->data[{"TGA", image.id}] =
+          std::make_shared<const std::vector<uint8_t>>(std::move(image.tga));
     }
     return r;
   }();

@@ -27,12 +27,6 @@ void ForEachToken(const String& line, F&& fn) {
   }
 }
 
-bool SameNoCase(const String& a, const char* b) {
-  String x(a), y(b);
-  x.MakeLower();
-  y.MakeLower();
-  return x.GetLength() == y.GetLength() && x.Find(y.CStr()) == 0;
-}
 
 }  // namespace
 
@@ -160,7 +154,7 @@ int ApplicationBase::GetSwitchValue(const char* name) const {
       value = static_cast<int>(token.ToIntDecimal());
       return true;
     }
-    matched = SameNoCase(token, name);
+    matched = token.EqualsNoCase(name);
     return false;
   });
   return value;
@@ -168,6 +162,6 @@ int ApplicationBase::GetSwitchValue(const char* name) const {
 
 bool ApplicationBase::HasSwitch(const char* name) const {
   bool found = false;
-  ForEachToken(commandLine_, [&](const String& token) { return found = SameNoCase(token, name); });
+  ForEachToken(commandLine_, [&](const String& token) { return found = token.EqualsNoCase(name); });
   return found;
 }

@@ -212,6 +212,7 @@ void Engine::StepSwitch(uint32_t delta) {
         if (switchAlpha_ >= 255) {
           switchAlpha_ = 255;
           FinishSwitch();
+          RequestRedraw();  // the last frame of the fade shows the screen fully bright
         }
       }
       break;

@@ -138,8 +138,10 @@ TEST_F(DialogStackTest, SwitchFadesThroughBlackIntoTheNewDialog) {
   EXPECT_EQ(engine_.GetSwitchAlpha(), 0);  // the first step of the fade-in is skipped
   Frames(50);
   EXPECT_EQ(engine_.GetSwitchState(), 3);
+  ClearRedrawRequest();
   Frames(1);
   EXPECT_EQ(engine_.GetSwitchState(), 0);
+  EXPECT_TRUE(IsRedrawRequested());  // the screen is drawn once more at full brightness
   EXPECT_EQ(engine_.GetBusyCount(), 0);
   EXPECT_EQ(Only(log_, "next transition"), EventLog{"next transition done"});
 }

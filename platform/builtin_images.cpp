@@ -1,0 +1,185 @@
+// The executable's built-in images: the software cursor images (70 hand, 71 arrow, 72 I-beam,
+// 73 drag, 74 wait; 32 by 32) and the corner box image (51) shown in full screen, the button
+// that returns to a window. They are drawn here as pixel art and handed out as 32-bit TGA files,
+// the form the image loader reads with alpha.
+#include "platform/builtin_images.h"
+
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// '.' transparent, 'X' black outline, 'o' white, '#' translucent dark fill.
+struct Art {
+  int id;
+  int width, height;
+  int offsetX, offsetY;  // where the drawing's top left corner sits in the image
+  const char* rows[24];
+};
+
+constexpr Art kArrow = {71, 32, 32, 5, 1, {
+    "X",
+    "XX",
+    "XoX",
+    "XooX",
+    "XoooX",
+    "XooooX",
+    "XoooooX",
+    "XooooooX",
+    "XoooooooX",
+    "XooooooooX",
+    "XoooooooooX",
+    "XooooooXXXXX",
+    "XoooXooX",
+    "XooXXooX",
+    "XoX.XooX",
+    "XX..XooX",
+    "X....XooX",
+    ".....XooX",
+    "......XX",
+}};
+
+constexpr Art kHand = {70, 32, 32, 2, 0, {
+    ".....XX",
+    "....XooX",
+    "....XooX",
+    "....XooX",
+    "....XooX",
+    "....XooXXX",
+    "....XooXooXXX",
+    "....XooXooXooXX",
+    ".XX.XooXooXooXoX",
+    "XooXXoooooooXooX",
+    "XoooXoooooooooooX",
+    ".XooXoooooooooooX",
+    "..XoXoooooooooooX",
+    "..XooooooooooooX",
+    "...XoooooooooooX",
+    "...XooooooooooX",
+    "....XoooooooooX",
+    "....XoooooooooX",
+    "....XXXXXXXXXXX",
+}};
+
+constexpr Art kIBeam = {72, 32, 32, 12, 4, {
+    "XXX.XXX",
+    "XooXooX",
+    "XXXoXXX",
+    "..XoX",
+    "..XoX",
+    "..XoX",
+    "..XoX",
+    "..XoX",
+    "..XoX",
+    "..XoX",
+    "..XoX",
+    "..XoX",
+    "..XoX",
+    "..XoX",
+    "..XoX",
+    "..XoX",
+    "XXXoXXX",
+    "XooXooX",
+    "XXX.XXX",
+}};
+
+constexpr Art kDrag = {73, 32, 32, 2, 1, {
+    "....XX.XX.XX",
+    "...XooXooXooXX",
+    "...XooXooXooXoX",
+    ".XXXoooooooooooX",
+    "XooXoooooooooooX",
+    "XoooooooooooooooX",
+    ".XooooooooooooooX",
+    "..XoooooooooooooX",
+    "..XooooooooooooX",
+    "...XoooooooooooX",
+    "...XooooooooooX",
+    "....XooooooooX",
+    "....XXXXXXXXXX",
+}};
+
+constexpr Art kWait = {74, 32, 32, 0, 0, {
+    "XXXXXXXXXXXXXXX",
+    "XoooooooooooooX",
+    "XXXXXXXXXXXXXXX",
+    ".XoooooooooooX",
+    ".Xo#########oX",
+    "..Xo#######oX",
+    "...Xo#####oX",
+    "....Xo###oX",
+    ".....Xo#oX",
+    "......XoX",
+    ".....XooooX",
+    "....XooooooX",
+    "...Xooo#oooX",
+    "..Xooo###oooX",
+    ".Xooo#####oooX",
+    ".Xo#########oX",
+    "XXXXXXXXXXXXXXX",
+    "XoooooooooooooX",
+    "XXXXXXXXXXXXXXX",
+}};
+
+// A small window: the corner button goes back to windowed mode.
+constexpr Art kCornerBox = {51, 14, 10, 0, 0, {
+    "oooooooooooooo",
+    "oooooooooooooo",
+    "o############o",
+    "o############o",
+    "o############o",
+    "o############o",
+    "o############o",
+    "o############o",
+    "o############o",
+    "oooooooooooooo",
+}};
+
+uint32_t ColourOf(char c) {  // 0xAARRGGBB
+  switch (c) {
+    case 'X': return 0xFF000000u;
+    case 'o': return 0xFFFFFFFFu;
+    case '#': return 0xA0101010u;
+    default: return 0;
+  }
+}
+
+// A 32-bit uncompressed TGA with its origin at the top left.
+std::vector<uint8_t> DrawTga(const Art& art) {
+  const int w = art.width, h = art.height;
+  std::vector<uint8_t> tga(18 + static_cast<size_t>(w) * h * 4, 0);
+  tga[2] = 2;  // uncompressed true colour
+  tga[12] = static_cast<uint8_t>(w & 0xFF);
+  tga[13] = static_cast<uint8_t>(w >> 8);
+  tga[14] = static_cast<uint8_t>(h & 0xFF);
+  tga[15] = static_cast<uint8_t>(h >> 8);
+  tga[16] = 32;
+  tga[17] = 0x28;  // 8 alpha bits, top-left origin
+  for (int row = 0; row < 24 && art.rows[row]; ++row) {
+    const int y = art.offsetY + row;
+    const int length = static_cast<int>(std::strlen(art.rows[row]));
+    for (int col = 0; col < length; ++col) {
+      const int x = art.offsetX + col;
+      if (x >= w || y >= h) continue;
+      const uint32_t c = ColourOf(art.rows[row][col]);
+      uint8_t* p = &tga[18 + (static_cast<size_t>(y) * w + x) * 4];
+      p[0] = static_cast<uint8_t>(c);        // B
+      p[1] = static_cast<uint8_t>(c >> 8);   // G
+      p[2] = static_cast<uint8_t>(c >> 16);  // R
+      p[3] = static_cast<uint8_t>(c >> 24);  // A
+    }
+  }
+  return tga;
+}
+
+}  // namespace
+
+std::vector<BuiltinImage> DrawBuiltinImages() {
+  std::vector<BuiltinImage> images;
+  for (const Art* art : {&kCornerBox, &kHand, &kArrow, &kIBeam, &kDrag, &kWait}) {
+    images.push_back(BuiltinImage{art->id, DrawTga(*art)});
+  }
+  return images;
+}
+
+}  // namespace platform

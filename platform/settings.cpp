@@ -258,6 +258,22 @@ HiveFile& HiveOf(Hive hive) {
   return hive == Hive::kLocalMachine ? g_local_machine : g_current_user;
 }
 
+// While a batch is open, changes stay in memory and the file is written once at its end.
+int g_batchDepth = 0;
+bool g_batchDirty = false;
+
+bool WriteHive(HiveFile& hive) {
+  const size_t slash = hive.path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 &&
+      !CreateFoldersPrivate(hive.path.substr(0, slash))) {
+    return false;
+  }
+  const std::string text = Serialise(hive.keys);
+  if (!WriteFileAtomic(hive.path, text.data(), text.size())) return false;
+  hive.signature = StatFile(hive.path);
+  return true;
+}
+
 // Applies `change` to the current-user hive and writes the file. `change` returns false when
 // there is nothing to change (no such value or key); an unchanged hive is not rewritten.
 template <typename Change>
@@ -270,15 +286,16 @@ bool UpdateCurrentUser(Change change) {
   bool changed = false;
   if (!change(keys, &changed)) return false;
   if (!changed) return true;
-  const size_t slash = hive.path.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 &&
-      !CreateFoldersPrivate(hive.path.substr(0, slash))) {
+  std::vector<Key> previous = std::move(hive.keys);
+  hive.keys = std::move(keys);
+  if (g_batchDepth > 0) {
+    g_batchDirty = true;
+    return true;
+  }
+  if (!WriteHive(hive)) {
+    hive.keys = std::move(previous);
     return false;
   }
-  const std::string text = Serialise(keys);
-  if (!WriteFileAtomic(hive.path, text.data(), text.size())) return false;
-  hive.keys = std::move(keys);
-  hive.signature = StatFile(hive.path);
   return true;
 }
 
@@ -361,6 +378,30 @@ bool SettingsReadValue(Hive hive, const std::string& key, const std::string& nam
     }
   }
   return true;
+}
+
+SettingsBatch::SettingsBatch() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  ++g_batchDepth;
+}
+
+SettingsBatch::~SettingsBatch() { Finish(); }
+
+bool SettingsBatch::Finish() {
+  if (finished_) return result_;
+  finished_ = true;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (--g_batchDepth > 0 || !g_batchDirty) return result_ = true;
+  g_batchDirty = false;
+  HiveFile& hive = g_current_user;
+  if (hive.path.empty()) return result_ = false;
+  if (!WriteHive(hive)) {
+    // The file keeps its last good content; what is in memory is read back from it.
+    hive.loaded = false;
+    Refresh(hive);
+    return result_ = false;
+  }
+  return result_ = true;
 }
 
 bool SettingsWriteDword(const std::string& key, const std::string& name, uint32_t value) {

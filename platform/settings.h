@@ -34,4 +34,20 @@ bool SettingsWriteString(const std::string& key, const std::string& name, const 
 bool SettingsDeleteValue(const std::string& key, const std::string& name);
 bool SettingsDeleteKey(const std::string& key);  // the key and every key below it
 
+// While a batch lives, writes change the hive in memory only; the file is written once when the
+// outermost batch finishes (the dozen values written back at exit make one rewrite, not twelve).
+class SettingsBatch {
+ public:
+  SettingsBatch();
+  ~SettingsBatch();
+  SettingsBatch(const SettingsBatch&) = delete;
+  SettingsBatch& operator=(const SettingsBatch&) = delete;
+  // Writes the file when this is the outermost batch; false when that write failed.
+  bool Finish();
+
+ private:
+  bool finished_ = false;
+  bool result_ = true;
+};
+
 }  // namespace platform

@@ -177,6 +177,7 @@ bool Application::Quit() {
 }
 
 void Application::WriteSettings() {
+  SettingsBatch batch;  // one rewrite of the settings file for all of them
   AppSettings& s = GetAppSettings();
   DisplayState& ds = GetDisplayState();
   RegistryWriteInt(nullptr, "SoundsVolume", s.soundsVolume);

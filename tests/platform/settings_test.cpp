@@ -183,6 +183,33 @@ TEST_F(SettingsTest, FailedWriteLeavesTheOldFile) {
   EXPECT_FALSE(Read(kMain, "A"));
 }
 
+TEST_F(SettingsTest, ABatchWritesTheFileOnceAtItsEnd) {
+  ASSERT_TRUE(SettingsWriteDword(kMain, "A", 1));
+  const std::string before = ReadText(user_);
+  {
+    SettingsBatch batch;
+    ASSERT_TRUE(SettingsWriteDword(kMain, "A", 2));
+    ASSERT_TRUE(SettingsWriteString(kMain, "B", "two"));
+    EXPECT_EQ(ReadText(user_), before);  // nothing on disk yet
+    EXPECT_EQ(Read(kMain, "A"), Dword(2));  // but readers see the new values
+    EXPECT_TRUE(batch.Finish());
+  }
+  OpenSettingsFiles(user_, machine_);  // read back from the file itself
+  EXPECT_EQ(Read(kMain, "A"), Dword(2));
+  EXPECT_EQ(Read(kMain, "B"), Sz("two"));
+
+  // A batch whose one write fails keeps the last good file, in memory too.
+  const std::string good = ReadText(user_);
+  const bool finished = WithFileSizeLimit(good.size() + 16, [] {
+    SettingsBatch batch;
+    SettingsWriteString(kMain, "B", std::string(4096, 'x'));
+    return batch.Finish();
+  });
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(ReadText(user_), good);
+  EXPECT_EQ(Read(kMain, "B"), Sz("two"));
+}
+
 TEST_F(SettingsTest, LocalMachineHiveIsOnlyRead) {
   const std::string machine_text =
       "[Software\\Quentwick\\Corvantis Lindmere]\n"

@@ -246,7 +246,6 @@ void Engine::Update(uint32_t engineTime, uint32_t delta) {
 }
 
 void Engine::RenderFrame(bool force) {
-  // Pushed dialogs join the stack at once, so there is no pending list to move here.
   if (!IsRunning()) return;
 
   const DisplayState& ds = GetDisplayState();

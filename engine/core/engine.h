@@ -244,7 +244,6 @@ class Engine {
   Layer* captureLayer_ = nullptr;
   bool hoverRecheck_ = false;
   std::vector<Dialog*> dialogStack_;
-  std::vector<Dialog*> pendingDialogs_;
   PointerList<Layer> hoverListeners_;
   PointerList<Layer> buttonListeners_;
   PointerList<Layer> moveListeners_;
@@ -283,7 +282,6 @@ class Engine {
   IntPoint lastMovePosition_{9999, 9999};
   int moveCounter_ = 0;
   bool lastOutside_ = false;
-  bool pendingDirty_ = false;
   bool swallowNextUp_ = false;
   bool use3DAtStart_ = false;
 };

@@ -17,24 +17,14 @@ namespace {
 constexpr int kBackBufferWidth = 800;
 constexpr int kBackBufferHeight = 600;
 
-Rect Intersect(const Rect& a, const Rect& b) {
-  return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
-
-bool IsEmpty(const Rect& r) {
-  return r.left >= r.right || r.top >= r.bottom;
-}
-
 }  // namespace
 
 bool Image::ClampSource(const Rect* src, const Transform2D* m, Rect* outSrc,
                         Transform2D* outM) const {
   const Rect whole{0, 0, width_, height_};
   const Rect asked = src != nullptr ? *src : whole;
-  *outSrc = Intersect(asked, whole);
   outM->Assign(Transform2D(m));
-  if (IsEmpty(*outSrc)) return false;
+  if (!IntersectRect(outSrc, asked, whole)) return false;
   const int dx = outSrc->left - asked.left, dy = outSrc->top - asked.top;
   if (dx != 0 || dy != 0) {
     // The kept pixels move by what was cut off before they reach the caller's matrix.
@@ -113,8 +103,8 @@ bool Image::DrawMaskIntoAlpha(Image* target, const Rect* src, const Transform2D*
   const int srcW = source.right - source.left, srcH = source.bottom - source.top;
   Rect bounds;
   matrix.TransformRect(&bounds, Rect{0, 0, srcW, srcH});
-  const Rect clipped = Intersect(bounds, Rect{0, 0, target->width_, target->height_});
-  if (IsEmpty(clipped)) return false;
+  Rect clipped;
+  if (!IntersectRect(&clipped, bounds, Rect{0, 0, target->width_, target->height_})) return false;
   const int w = clipped.right - clipped.left, h = clipped.bottom - clipped.top;
 
   const uint8_t* from = pixels_ + static_cast<int64_t>(source.top) * stride_ + source.left;

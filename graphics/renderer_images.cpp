@@ -7,19 +7,6 @@
 #include "graphics/image.h"
 #include "graphics/renderer.h"
 
-namespace {
-
-bool IsEmpty(const Rect& r) {
-  return r.right <= r.left || r.bottom <= r.top;
-}
-
-Rect Intersect(const Rect& a, const Rect& b) {
-  return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
-
-}  // namespace
-
 Image* Renderer::FindImage(int id) {
   auto it = images_.find(id);
   return it == images_.end() ? nullptr : it->second;
@@ -114,8 +101,8 @@ bool Renderer::DrawImage(int x, int y, Image* image, const Rect* src, const Tran
   const Rect whole{0, 0, image->GetWidth(), image->GetHeight()};
   const Rect asked = src ? *src : whole;
   // Only pixels inside the image are read; what is kept stays where it would have been drawn.
-  const Rect source = Intersect(asked, whole);
-  if (IsEmpty(source)) return false;
+  Rect source;
+  if (!IntersectRect(&source, asked, whole)) return false;
   Transform2D m(matrix);
   if (source.left != asked.left || source.top != asked.top) {
     Transform2D shift;
@@ -126,11 +113,8 @@ bool Renderer::DrawImage(int x, int y, Image* image, const Rect* src, const Tran
   m.Translate(static_cast<float>(x), static_cast<float>(y));
   Rect drawn;
   m.TransformRect(&drawn, Rect{0, 0, source.right - source.left, source.bottom - source.top});
-  if (IsEmpty(drawn)) return false;
-  if (clip) {
-    drawn = Intersect(drawn, *clip);
-    if (IsEmpty(drawn)) return false;
-  }
+  if (IsRectEmpty(drawn)) return false;
+  if (clip && !IntersectRect(&drawn, drawn, *clip)) return false;
   if (outDrawn) *outDrawn = drawn;
   DisplayState& ds = GetDisplayState();
   const bool blend = image->HasColorKey() || image->GetBitsPerPixel() == 32 || alpha < 255;

@@ -15,14 +15,6 @@ platform::TextureFormat DeviceFormat(const TexturePixelFormat& format) {
                                                   : platform::TextureFormat::kRgb565;
 }
 
-bool Intersect(const Rect& a, const Rect& b, Rect* out) {
-  out->left = std::max(a.left, b.left);
-  out->top = std::max(a.top, b.top);
-  out->right = std::min(a.right, b.right);
-  out->bottom = std::min(a.bottom, b.bottom);
-  return out->left < out->right && out->top < out->bottom;
-}
-
 // Smallest power-of-two multiple of the minimum that covers `left` pixels, within the maximum.
 int TileSide(int minimum, int maximum, int left) {
   int side = std::max(minimum, 1);
@@ -153,7 +145,7 @@ bool DrawTextureTiles(const TextureTile* head, const Rect& src, const Transform2
   bool ok = true;
   for (const TextureTile* tile = head; tile && ok; tile = tile->next) {
     Rect r;
-    if (!Intersect(src, tile->source, &r)) continue;
+    if (!IntersectRect(&r, src, tile->source)) continue;
     const Rect local{r.left - src.left, r.top - src.top, r.right - src.left, r.bottom - src.top};
     const PointF in[4] = {{static_cast<float>(local.left), static_cast<float>(local.top)},
                           {static_cast<float>(local.left), static_cast<float>(local.bottom)},
@@ -175,7 +167,7 @@ bool DrawTextureTiles(const TextureTile* head, const Rect& src, const Transform2
     if (clip) {
       Rect bounds, inside;
       m.TransformRect(&bounds, local);
-      if (!Intersect(bounds, *clip, &inside)) continue;
+      if (!IntersectRect(&inside, bounds, *clip)) continue;
       cut = inside.left != bounds.left || inside.top != bounds.top ||
             inside.right != bounds.right || inside.bottom != bounds.bottom;
     }

@@ -2,8 +2,6 @@
 // subscribed to the engine's listener lists, newest subscription first, asked only where they
 // drew in the last frame. Also the modal capture, the drag mode, the hover layer and its cursor,
 // the software cursor, the Tab focus keys and the clipboard.
-#include <algorithm>
-
 #include "engine/core/engine.h"
 #include "engine/core/main_window.h"
 #include "engine/core/services.h"
@@ -47,14 +45,10 @@ CursorImage SoftwareCursorImage(int shape) {
   }
 }
 
-bool Contains(const Rect& r, int x, int y) {
-  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
-
 bool HitsLayer(const Layer* layer, int x, int y) {
   Rect drawn;
   layer->GetDrawnRect(&drawn);
-  return Contains(drawn, x, y);
+  return PtInRect(drawn, x, y);
 }
 
 int Clamp(int v, int lo, int hi) {
@@ -111,7 +105,7 @@ void Engine::OnMouseMove(unsigned keys, int x, int y) {
   }
 
   bool cornerHit = false;
-  if (GetDisplayState().fullScreen && !captureLayer_ && Contains(CornerBox(), x, y)) {
+  if (GetDisplayState().fullScreen && !captureLayer_ && PtInRect(CornerBox(), x, y)) {
     SetCursorShape(1);
     cornerHit = true;
   }
@@ -186,7 +180,7 @@ bool Engine::DispatchDoubleClick(int message, unsigned keys, int x, int y) {
 }
 
 bool Engine::HandleCornerBox(int x, int y) {
-  if (!GetDisplayState().fullScreen || !Contains(CornerBox(), x, y)) return false;
+  if (!GetDisplayState().fullScreen || !PtInRect(CornerBox(), x, y)) return false;
   SetFullscreen(false, true);
   return true;
 }

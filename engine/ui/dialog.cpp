@@ -10,18 +10,6 @@ namespace {
 // The button click keeps playing when a page pauses its sounds.
 constexpr int kButtonClickSound = 200;
 
-void UnionInto(Rect* into, const Rect& add) {
-  if (add.right <= add.left || add.bottom <= add.top) return;
-  if (into->right <= into->left || into->bottom <= into->top) {
-    *into = add;
-    return;
-  }
-  into->left = std::min(into->left, add.left);
-  into->top = std::min(into->top, add.top);
-  into->right = std::max(into->right, add.right);
-  into->bottom = std::max(into->bottom, add.bottom);
-}
-
 }  // namespace
 
 Dialog::Dialog(int x, int y) : x_(x), y_(y) {}
@@ -65,7 +53,7 @@ void Dialog::GetBounds(Rect* out) const {
   for (const Layer* layer : layers_) {
     Rect r;
     layer->GetTreeDrawnRect(&r);
-    UnionInto(out, r);
+    UnionRect(out, *out, r);
   }
 }
 

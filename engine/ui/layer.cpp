@@ -1,7 +1,5 @@
 #include "engine/ui/layer.h"
 
-#include <algorithm>
-
 #include "engine/base/random.h"
 #include "engine/base/win_arith.h"
 #include "engine/ui/dialog.h"
@@ -11,20 +9,6 @@
 namespace {
 
 void EmptyRect(Rect* rect) { *rect = Rect{}; }
-
-bool RectIsEmpty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-void UnionInto(Rect* into, const Rect& add) {
-  if (RectIsEmpty(add)) return;
-  if (RectIsEmpty(*into)) {
-    *into = add;
-    return;
-  }
-  into->left = std::min(into->left, add.left);
-  into->top = std::min(into->top, add.top);
-  into->right = std::max(into->right, add.right);
-  into->bottom = std::max(into->bottom, add.bottom);
-}
 
 }  // namespace
 
@@ -471,14 +455,14 @@ void Layer::RequestRedraw() { ::RequestRedraw(); }
 
 // --- Drawn rectangle --------------------------------------------------------------------------
 
-void Layer::AddDrawnRect(const Rect& rect) { UnionInto(&drawn_, rect); }
+void Layer::AddDrawnRect(const Rect& rect) { UnionRect(&drawn_, drawn_, rect); }
 
 void Layer::GetTreeDrawnRect(Rect* out) const {
   *out = drawn_;
   for (const Layer* child : children_) {
     Rect r;
     child->GetTreeDrawnRect(&r);
-    UnionInto(out, r);
+    UnionRect(out, *out, r);
   }
 }
 

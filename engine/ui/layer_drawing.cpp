@@ -9,25 +9,6 @@
 
 namespace {
 
-bool Intersect(Rect* out, const Rect& a, const Rect& b) {
-  out->left = a.left > b.left ? a.left : b.left;
-  out->top = a.top > b.top ? a.top : b.top;
-  out->right = a.right < b.right ? a.right : b.right;
-  out->bottom = a.bottom < b.bottom ? a.bottom : b.bottom;
-  if (out->right <= out->left || out->bottom <= out->top) {
-    *out = Rect{};
-    return false;
-  }
-  return true;
-}
-
-void Offset(Rect* r, int dx, int dy) {
-  r->left += dx;
-  r->right += dx;
-  r->top += dy;
-  r->bottom += dy;
-}
-
 int DialogAlpha(const Dialog* dialog) { return dialog ? dialog->GetAlpha() : 255; }
 
 }  // namespace
@@ -93,8 +74,8 @@ bool Layer::PackedSource(int imageId, const Rect* src, Image** sheet, Rect* sour
   if (src) {
     // A given source is relative to the packed rectangle and stays inside it.
     Rect relative = *src;
-    Offset(&relative, packed.left, packed.top);
-    Intersect(source, relative, packed);
+    OffsetRect(&relative, packed.left, packed.top);
+    IntersectRect(source, relative, packed);
   }
   return true;
 }
@@ -118,13 +99,13 @@ void Layer::DrawImageCore(int x, int y, Image* image, const Rect* src, const Tra
   const Rect* finalClip = nullptr;
   if (clip_) {
     clipRect = *clip_;
-    if (clip) Intersect(&clipRect, clipRect, *clip);
+    if (clip) IntersectRect(&clipRect, clipRect, *clip);
     finalClip = &clipRect;
   } else if (clip) {
     clipRect = *clip;
     finalClip = &clipRect;
   }
-  if (finalClip) Offset(&clipRect, p.x, p.y);
+  if (finalClip) OffsetRect(&clipRect, p.x, p.y);
   int a = CombinedAlpha(alpha);
   Rect covered;
   engine_->DrawImageObject(p.x + x, p.y + y, image, src, matrix, a, finalClip, &covered);
@@ -180,11 +161,11 @@ void Layer::DrawMaskOntoImageTransformed(Image* target, const Transform2D* matri
 
 bool Layer::ScreenFillRect(const Rect& rect, Rect* out) const {
   Rect r = rect;
-  if (clip_ && !Intersect(&r, r, *clip_)) return false;
-  if (r.right <= r.left || r.bottom <= r.top) return false;
+  if (clip_ && !IntersectRect(&r, r, *clip_)) return false;
+  if (IsRectEmpty(r)) return false;
   IntPoint p;
   GetScreenPosition(&p);
-  Offset(&r, p.x, p.y);
+  OffsetRect(&r, p.x, p.y);
   *out = r;
   return true;
 }

@@ -93,6 +93,9 @@ class Image : public ImageInterface {
   // Drawing and composing. Source rectangles are cut to the image; the pixels that remain are
   // drawn where they would have been.
   bool Draw(const Rect* src, const Transform2D* m, int alpha, const Rect* clip);
+  // Cuts src (null: the whole image) to the image; m becomes m after a translation by the part
+  // cut off the left and top. False when nothing is left.
+  bool ClampSource(const Rect* src, const Transform2D* m, Rect* outSrc, Transform2D* outM) const;
   bool PrepareForDraw();
   void FlipRows();
   bool DrawOntoImage(Image* target, const Rect* src, const Transform2D* m, int alpha);
@@ -146,9 +149,6 @@ class Image : public ImageInterface {
   // Every pixel change drops the textures and the software cache; the next draw rebuilds them.
   void ReleaseDerived();
   void FreePixels();
-  // Cuts src (null: the whole image) to the image; m becomes m after a translation by the part
-  // cut off the left and top. False when nothing is left.
-  bool ClampSource(const Rect* src, const Transform2D* m, Rect* outSrc, Transform2D* outM) const;
   bool DecodeTgaRle(const uint8_t* data, uint64_t remaining, int bytesPerPixel);
 
   int width_ = 0;

@@ -98,18 +98,10 @@ bool Renderer::DrawImage(int x, int y, Image* image, const Rect* src, const Tran
   alpha = std::min(alpha, 255);
   // 8-bit pixels are masks for composing, not colours: drawn they would show nothing sensible.
   if (image->GetBitsPerPixel() == 8) return false;
-  const Rect whole{0, 0, image->GetWidth(), image->GetHeight()};
-  const Rect asked = src ? *src : whole;
   // Only pixels inside the image are read; what is kept stays where it would have been drawn.
   Rect source;
-  if (!IntersectRect(&source, asked, whole)) return false;
-  Transform2D m(matrix);
-  if (source.left != asked.left || source.top != asked.top) {
-    Transform2D shift;
-    shift.Translate(static_cast<float>(source.left - asked.left),
-                    static_cast<float>(source.top - asked.top));
-    m.Multiply(&m, shift);
-  }
+  Transform2D m;
+  if (!image->ClampSource(src, matrix, &source, &m)) return false;
   m.Translate(static_cast<float>(x), static_cast<float>(y));
   Rect drawn;
   m.TransformRect(&drawn, Rect{0, 0, source.right - source.left, source.bottom - source.top});

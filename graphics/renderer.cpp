@@ -59,10 +59,11 @@ Renderer::~Renderer() {
   FreeScratch();
 }
 
+// Desktop full screen keeps the desktop's colour depth whatever is asked, so the depth flag
+// changes nothing here.
 HRESULT Renderer::InitDisplay(platform::WindowHandle window, bool fullScreen,
-                              bool useDesktopDepth) {
+                              bool /*useDesktopDepth*/) {
   window_ = window;
-  useDesktopDepth_ = useDesktopDepth;
   Release(true);
   DisplayState& ds = GetDisplayState();
   if (fullScreen) {
@@ -121,34 +122,9 @@ HRESULT Renderer::CreateDisplay() {
     // No device can show even the program's own buffer: there is no display to speak of.
     if (FAILED(hr)) return kHrNoDisplay;
   }
-  hr = CreateSurfaces();
-  if (FAILED(hr)) return hr;
   if (ds.use3D) {
     hr = CreateDevice3D();
     if (FAILED(hr)) return hr;
-  }
-  return kHrOk;
-}
-
-HRESULT Renderer::CreateSurfaces() {
-  DisplayState& ds = GetDisplayState();
-  const bool scaled = ds.fullScreen && ds.scaled && ds.use3D;
-  displayRect_ = scaled ? Rect{0, 0, ds.displayWidth, ds.displayHeight} : Rect{0, 0, 800, 600};
-  if (ds.fullScreen) {
-    destRect_ = displayRect_;
-  } else {
-    platform::Point origin = window_ ? platform::GetClientOrigin(window_) : platform::Point{};
-    destRect_ = Rect{origin.x, origin.y, origin.x + 800, origin.y + 600};
-  }
-  // The program's own buffer is 32-bit B, G, R, X, which the device takes as it is.
-  conversionMode_ = 0;
-  if (ds.use3D) {
-    if (scaled) {
-      int pw = ds.picture.right - ds.picture.left, ph = ds.picture.bottom - ds.picture.top;
-      CreateCursorSaveUnder(MulDiv(32, pw, 800) + 1, MulDiv(32, ph, 600) + 1, 2);
-    } else {
-      CreateCursorSaveUnder(32, 32, 2);
-    }
   }
   return kHrOk;
 }
@@ -190,8 +166,6 @@ bool Renderer::EnsureDevice() {
 void Renderer::Release(bool normalCooperativeLevel) {
   if (normalCooperativeLevel) SetNormalCooperativeLevel();
   ReleaseImageSurfaces();
-  cursorSlotWidth_ = cursorSlotHeight_ = 0;
-  cursorSaved_[0] = cursorSaved_[1] = Rect{};
   DisplayState& ds = GetDisplayState();
   ds.device = nullptr;
   ds.softwarePixels = nullptr;
@@ -216,9 +190,8 @@ int Renderer::GetMonitorFrequency() {
   return rate > 0 ? rate : platform::GetDisplayRefreshRate();
 }
 
-void Renderer::SetWindowOrigin(int x, int y) {
-  if (!GetDisplayState().fullScreen) destRect_ = Rect{x, y, x + 800, y + 600};
-}
+// The display presents into the window wherever it is; there is no destination to move.
+void Renderer::SetWindowOrigin(int /*x*/, int /*y*/) {}
 
 bool Renderer::SetWaitForVBlank(bool on) {
   bool previous = waitForVBlank_;
@@ -273,12 +246,8 @@ void Renderer::Present() {
   display_.SetVSync(waitForVBlank_);
   HRESULT hr = display_.BeginPresent();
   if (SUCCEEDED(hr)) {
-    if (ds.use3D) DrawSoftwareCursor(static_cast<int>(frameCounter_ & 1));
+    if (ds.use3D) DrawSoftwareCursor();
     hr = display_.EndPresent();
-    if (ds.use3D) {
-      if (ds.fullScreen) ++frameCounter_;
-      RestoreUnderCursor(static_cast<int>(frameCounter_ & 1));
-    }
   }
   // Lost devices, resets of the back buffer and the like end here; the next frame rebuilds.
   if (FAILED(hr)) Release(true);

@@ -80,12 +80,10 @@ class Renderer {
   Font* LoadFontFromResource(int id, int textResourceId, void* module);
   void UnloadAllFonts();
 
-  // Software cursor of the hardware path.
-  void CreateCursorSaveUnder(int width, int height, int slots);
+  // Software cursor of the hardware path: drawn over each presented frame, never into the back
+  // buffer, so nothing is saved under it.
   void SetSoftwareCursor(const Rect* rect, int imageId);
-  void DrawSoftwareCursor(int slot);
-  void SaveUnderCursor(const Rect* rect, int slot);
-  void RestoreUnderCursor(int slot);
+  void DrawSoftwareCursor();
   void EraseSoftwareCursor();
 
   // The drawing device (tests read frames back through it).
@@ -96,7 +94,6 @@ class Renderer {
  private:
   void SetWindowStyle(bool fullScreen);
   HRESULT CreateDisplay();
-  HRESULT CreateSurfaces();
   HRESULT CreateDevice3D();
   bool BeginTestScene(bool blend);
   bool FillTestTexture(uint32_t a, uint32_t b);
@@ -108,21 +105,12 @@ class Renderer {
   platform::Display display_;
 
   // Software cursor.
-  int cursorSlotWidth_ = 0;
-  int cursorSlotHeight_ = 0;
-  Rect cursorSaved_[2] = {};
   Rect cursorRect_ = {};
   int cursorImageId_ = -1;
-  uint32_t frameCounter_ = 0;
 
   bool waitForVBlank_ = false;
   bool reportingError_ = false;
-  Rect displayRect_ = {};
-  Rect destRect_ = {};
   bool threeDCapable_ = false;
-  Rect savedWindowRect_ = {};
-  int conversionMode_ = 0;
-  bool useDesktopDepth_ = false;
   bool windowActive_ = true;
   platform::DisplayTexture* testTexture_ = nullptr;
   bool testBlend_ = false;

@@ -16,30 +16,11 @@ bool ChooseTextureFormats(uint32_t offered, DisplayState* state) {
   return (offered & (kFoundArgb8888 | kFoundArgb4444)) != 0;
 }
 
-void AnalyzePixelMasks(const TexturePixelFormat& format, MaskAnalysis* out) {
-  *out = MaskAnalysis{};
-  out->bytesPerPixel = format.bitCount / 8;
-  const uint32_t masks[3] = {format.redMask, format.greenMask, format.blueMask};
-  for (int c = 0; c < 3; ++c) {
-    uint32_t m = masks[c];
-    out->mask[c] = m;
-    if (!m) continue;
-    int bits = __builtin_popcount(m);
-    out->drop[c] = 8 - bits;
-    out->shift[c] = __builtin_ctz(m);
-  }
-  out->alphaMask = format.alphaMask;
-}
-
 namespace {
 
 inline void Put16(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-inline uint16_t Get16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
 inline bool IsKey(const uint8_t* s, uint32_t key) {
@@ -93,72 +74,4 @@ void ConvertRows(const uint8_t* src, int srcPitch, int srcBits, uint8_t* dst, in
     src += srcPitch;
     dst -= dstPitch;
   }
-}
-
-void ConvertPresentRow(int mode, const uint8_t* s, uint8_t* d, int columns,
-                       const MaskAnalysis* masks) {
-  for (int x = 0; x < columns; ++x, s += 4) {
-    const uint8_t b = s[0], g = s[1], r = s[2];
-    switch (mode) {
-      case 1:
-        d[0] = b;
-        d[1] = g;
-        d[2] = r;
-        d += 3;
-        break;
-      case 2:
-        Put16(d, static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)));
-        d += 2;
-        break;
-      case 3:
-        Put16(d, static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3)));
-        d += 2;
-        break;
-      case 4: {
-        if (!masks) return;
-        const uint8_t ch[3] = {r, g, b};
-        uint32_t v = masks->alphaMask;
-        for (int c = 0; c < 3; ++c) {
-          if (masks->drop[c] >= 8) continue;
-          v |= (static_cast<uint32_t>(ch[c] >> masks->drop[c]) << masks->shift[c]) & masks->mask[c];
-        }
-        for (int i = 0; i < masks->bytesPerPixel; ++i) d[i] = static_cast<uint8_t>(v >> (8 * i));
-        d += masks->bytesPerPixel;
-        break;
-      }
-      default:
-        return;
-    }
-  }
-}
-
-bool ReadBackRow(const uint8_t* src, int bits, const TexturePixelFormat& format, uint8_t* dst,
-                 int columns) {
-  if (bits == 16) {
-    const bool is565 = format.greenMask == 0x07E0;
-    for (int x = 0; x < columns; ++x, src += 2, dst += 4) {
-      const uint32_t v = Get16(src);
-      const uint32_t r = v & format.redMask, g = v & format.greenMask, b = v & format.blueMask;
-      if (is565) {
-        dst[2] = static_cast<uint8_t>((r >> 11) << 3);
-        dst[1] = static_cast<uint8_t>((g >> 5) << 2);
-      } else {
-        dst[2] = static_cast<uint8_t>((r >> 10) << 3);
-        dst[1] = static_cast<uint8_t>((g >> 5) << 3);
-      }
-      dst[0] = static_cast<uint8_t>(b << 3);
-      dst[3] = 255;
-    }
-    return true;
-  }
-  if (bits == 24) {
-    for (int x = 0; x < columns; ++x, src += 3, dst += 4) {
-      dst[0] = src[0];
-      dst[1] = src[1];
-      dst[2] = src[2];
-      dst[3] = 255;
-    }
-    return true;
-  }
-  return false;
 }

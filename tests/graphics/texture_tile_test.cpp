@@ -138,39 +138,6 @@ TEST_P(ConvertRowsTest, OnePixel) {
 INSTANTIATE_TEST_SUITE_P(Table, ConvertRowsTest, ::testing::ValuesIn(kConvertCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PresentConverterTest, EachModeOfTheSoftwarePicture) {
-  const uint8_t bgrx[4] = {0x08, 0x80, 0xFF, 0x00};
-  uint8_t out[4] = {};
-  ConvertPresentRow(1, bgrx, out, 1, nullptr);
-  EXPECT_EQ(out[0], 0x08);
-  EXPECT_EQ(out[2], 0xFF);
-  ConvertPresentRow(2, bgrx, out, 1, nullptr);
-  EXPECT_EQ(out[0] | (out[1] << 8), (0x1F << 11) | (0x20 << 5) | 0x01);
-  ConvertPresentRow(3, bgrx, out, 1, nullptr);
-  EXPECT_EQ(out[0] | (out[1] << 8), (0x1F << 10) | (0x10 << 5) | 0x01);
-  // A 32-bit B, G, R, A display with an alpha mask: the alpha bits are set.
-  MaskAnalysis masks;
-  AnalyzePixelMasks(TexturePixelFormat{0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000}, &masks);
-  EXPECT_EQ(masks.drop[0], 0);
-  EXPECT_EQ(masks.shift[0], 16);
-  ConvertPresentRow(4, bgrx, out, 1, &masks);
-  EXPECT_EQ(out[0], 0x08);
-  EXPECT_EQ(out[1], 0x80);
-  EXPECT_EQ(out[2], 0xFF);
-  EXPECT_EQ(out[3], 0xFF);
-}
-
-TEST(ReadBackTest, SixteenBitSurfacesByTheirGreenMask) {
-  const uint8_t p565[2] = {0x1F, 0xF8};  // red 31, blue 31, green 0
-  uint8_t out[4] = {};
-  ASSERT_TRUE(ReadBackRow(p565, 16, kFormatRgb565, out, 1));
-  EXPECT_EQ(out[0], 0xF8);
-  EXPECT_EQ(out[1], 0);
-  EXPECT_EQ(out[2], 0xF8);
-  EXPECT_EQ(out[3], 255);
-  EXPECT_FALSE(ReadBackRow(p565, 8, kFormatRgb565, out, 1));
-}
-
 // Clipping of polygons against the clip rectangle.
 ScreenVertex V(float x, float y, uint32_t diffuse, float u, float v) {
   return ScreenVertex{x, y, diffuse, u, v};

@@ -16,8 +16,6 @@ struct ScratchCleanup {
   ~ScratchCleanup() { FreeScratch(); }
 } g_scratchCleanup;
 
-using platform::Mul255;
-
 // The rectangle cut to (0, 0, width, height); false when nothing is left.
 bool ClipToBuffer(const Rect* rect, int width, int height, Rect* out) {
   Rect r = rect ? *rect : Rect{0, 0, width, height};
@@ -71,15 +69,15 @@ void FreeScratch() {
 
 void CopyRowsWhereOpaque(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int width,
                          int rows) {
+  // Whole pixels selected without branches, which the compiler turns into vector code.
   for (int y = 0; y < rows; ++y, src += srcStep, dst += dstStep) {
-    const uint8_t* s = src;
-    uint8_t* d = dst;
-    for (int x = 0; x < width; ++x, s += 4, d += 4) {
-      if (s[3] == 0) continue;
-      d[0] = s[0];
-      d[1] = s[1];
-      d[2] = s[2];
-      d[3] = 255;
+    for (int x = 0; x < width; ++x) {
+      uint32_t s, d;
+      std::memcpy(&s, src + x * 4, 4);
+      std::memcpy(&d, dst + x * 4, 4);
+      const uint32_t keep = (s & 0xFF000000u) == 0 ? ~0u : 0u;
+      d = (d & keep) | ((s | 0xFF000000u) & ~keep);
+      std::memcpy(dst + x * 4, &d, 4);
     }
   }
 }
@@ -88,16 +86,11 @@ void FillRect32(uint8_t* pixels, int pitch, int width, int height, const Rect* r
                 uint32_t colour) {
   Rect r;
   if (!pixels || !ClipToBuffer(rect, width, height, &r)) return;
-  const uint8_t b = static_cast<uint8_t>(colour >> 16), g = static_cast<uint8_t>(colour >> 8),
-                rd = static_cast<uint8_t>(colour);
-  for (int y = r.top; y < r.bottom; ++y) {
-    uint8_t* d = pixels + static_cast<size_t>(y) * pitch + static_cast<size_t>(r.left) * 4;
-    for (int x = r.left; x < r.right; ++x, d += 4) {
-      d[0] = b;
-      d[1] = g;
-      d[2] = rd;
-    }
-  }
+  const uint8_t bgr[3] = {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                          static_cast<uint8_t>(colour)};
+  platform::ImagingSet_AC4(
+      bgr, pixels + static_cast<size_t>(r.top) * pitch + static_cast<size_t>(r.left) * 4, pitch,
+      {r.right - r.left, r.bottom - r.top});
 }
 
 void BlendRect32(uint8_t* pixels, int pitch, int width, int height, const Rect* rect, int alpha,
@@ -109,18 +102,15 @@ void BlendRect32(uint8_t* pixels, int pitch, int width, int height, const Rect* 
   // MulDiv(c, alpha, 255), rounded to nearest.
   auto scaled = [alpha](uint32_t c) { return (c * alpha + 127) / 255; };
   const bool tint = (colour & 0xFFFFFF) != 0;
-  const uint32_t add[3] = {scaled((colour >> 16) & 0xFF), scaled((colour >> 8) & 0xFF),
-                           scaled(colour & 0xFF)};
-  for (int y = r.top; y < r.bottom; ++y) {
-    uint8_t* d = pixels + static_cast<size_t>(y) * pitch + static_cast<size_t>(r.left) * 4;
-    for (int x = r.left; x < r.right; ++x, d += 4) {
-      for (int c = 0; c < 3; ++c) {
-        uint32_t v = Mul255(d[c], keep);
-        if (tint) v = std::min<uint32_t>(v + add[c], 255);
-        d[c] = static_cast<uint8_t>(v);
-      }
-    }
-  }
+  const uint8_t add[3] = {static_cast<uint8_t>(scaled((colour >> 16) & 0xFF)),
+                          static_cast<uint8_t>(scaled((colour >> 8) & 0xFF)),
+                          static_cast<uint8_t>(scaled(colour & 0xFF))};
+  const uint8_t factors[3] = {static_cast<uint8_t>(keep), static_cast<uint8_t>(keep),
+                              static_cast<uint8_t>(keep)};
+  uint8_t* first = pixels + static_cast<size_t>(r.top) * pitch + static_cast<size_t>(r.left) * 4;
+  const platform::ImagingSize size{r.right - r.left, r.bottom - r.top};
+  platform::ImagingMulC_AC4_InPlace(factors, first, pitch, size);
+  if (tint) platform::ImagingAddC_AC4_InPlace(add, first, pitch, size);
 }
 
 bool CreateSoftwareCache(const ImagePixels& image, uint8_t** cache, int* step) {

@@ -148,6 +148,21 @@ bool NextIdat(void* context, const uint8_t** next, const uint8_t** end) {
   }
 }
 
+// The bytes of the IDAT chunks that the inflater reads: the first one and those that follow it
+// directly.
+uint64_t IdatRunBytes(const PngDecoder* png) {
+  uint64_t total = ReadBe32(png->firstIdat);
+  IdatCursor cursor{png, png->firstIdat};
+  const uint8_t* next = nullptr;
+  const uint8_t* end = nullptr;
+  while (NextIdat(&cursor, &next, &end)) total += static_cast<uint64_t>(end - next);
+  return total;
+}
+
+// DEFLATE codes at most 258 bytes in two bits, so no stream inflates to more than 1032 times
+// its own size.
+constexpr uint64_t kMaxInflateRatio = 1032;
+
 // ---- Row converters -------------------------------------------------------------------------
 
 using RowConverter = void (*)(const uint8_t* src, uint8_t* dst, const PngDecoder* png,
@@ -405,7 +420,11 @@ bool PngLoadFromMemory(PngDecoder* png, const uint8_t* data, uint32_t size) {
 bool PngInflate(PngDecoder* png) {
   if (png->state != kPngStateHeaderParsed) return Fail(png, kPngErrorWrongState);
   const uint64_t rawSize = PngRawSize(png);
-  if (rawSize > 0xFFFFFFFFu) return Fail(png, kPngErrorCorrupt);
+  // A header that announces more rows than its data could ever hold is damage; refusing it
+  // here keeps a few bytes of file from claiming gigabytes.
+  if (rawSize > 0xFFFFFFFFu || rawSize > IdatRunBytes(png) * kMaxInflateRatio) {
+    return Fail(png, kPngErrorCorrupt);
+  }
   png->rawSize = static_cast<uint32_t>(rawSize);
   png->raw = static_cast<uint8_t*>(std::malloc(png->rawSize));
   if (png->raw == nullptr) return Fail(png, kPngErrorCorrupt);

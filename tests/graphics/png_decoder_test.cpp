@@ -365,6 +365,37 @@ TEST(PngDecoder, ShortStreamLeavesZeroRows) {
   EXPECT_EQ(d.pixels[0], 0);
 }
 
+// DEFLATE makes at most 1032 bytes of one byte of stream, so a header that announces more rows
+// than its IDAT data can hold is damage: it is refused before its raw buffer is made, and a
+// picture that compresses as well as DEFLATE allows still decodes.
+TEST(PngDecoder, RefusesMoreRowsThanItsDataCanHold) {
+  struct Case {
+    const char* name;
+    uint32_t width, height;
+    size_t zeroBytes;  // what the stream holds
+    bool decodes;
+  };
+  const Case cases[] = {
+      {"best compression", 2000, 2000, 2001 * 2000, true},
+      {"one row of a gigabyte picture", 1000000, 1000, 1000001, false},
+      {"a few bytes of a large picture", 40000, 40000, 16, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PngParts parts;
+    parts.ihdr = Ihdr(c.width, c.height, 8, 0);
+    parts.stream = Compress(Bytes(c.zeroBytes, 0), 9);
+    const Bytes file = Assemble(parts);
+    PngDecoder png;
+    PngInit(&png);
+    ASSERT_TRUE(PngLoadFromMemory(&png, file.data(), static_cast<uint32_t>(file.size())));
+    EXPECT_EQ(PngInflate(&png), c.decodes);
+    EXPECT_EQ(png.error, c.decodes ? kPngErrorNone : kPngErrorCorrupt);
+    EXPECT_EQ(png.raw != nullptr, c.decodes);
+    PngCleanup(&png);
+  }
+}
+
 // Replaces the four bytes at `at` with a big-endian value.
 void SetBe32(Bytes* b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) (*b)[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));

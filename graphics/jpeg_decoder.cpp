@@ -136,19 +136,19 @@ bool Image::DecodeJpeg(const uint8_t* data, unsigned size) {
     FreePixels();
     return false;
   }
+  // A file cut short leaves lines the file does not hold; one that lacks only its end marker is
+  // whole. A cut is final as soon as it is seen, so the rest of the lines is not decoded first.
+  const auto* src = reinterpret_cast<const JpegSource*>(cinfo.src);
   while (cinfo.output_scanline < cinfo.output_height) {
     // The first line is the top of the picture: the last stored row.
     const int line = static_cast<int>(cinfo.output_scanline);
     JSAMPROW row = pixels_ + static_cast<int64_t>(height_ - 1 - line) * stride_;
-    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
+    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1 || (src->ended && error.ranOut)) {
       jpeg_destroy_decompress(&cinfo);
       FreePixels();
       return false;
     }
   }
-  const auto* src = reinterpret_cast<const JpegSource*>(cinfo.src);
-  // A file cut short leaves lines the file does not hold; one that lacks only its end marker is
-  // whole.
   const bool complete = !(src->ended && error.ranOut);
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);

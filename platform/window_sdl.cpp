@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 
+#include "platform/desktop_keys.h"
 #include "platform/resources.h"
 #include "platform/text_encoding.h"
 #include "platform/window_backend.h"
@@ -220,6 +221,16 @@ class SdlBackend : public WindowBackend {
     }
     SDL_Keymod mod = SDL_GetModState();
     bool down = false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((vk == VK_SHIFT || vk == VK_CONTROL) && !SDL_GetKeyboardFocus() && driver &&
+        SDL_strcmp(driver, "x11") == 0) {
+      // Before our window has the focus (Shift or Ctrl held at start-up) only the desktop knows.
+      DesktopModifiers desktop = QueryDesktopModifiers();
+      if (desktop.known) {
+        down = vk == VK_SHIFT ? desktop.shift : desktop.control;
+        return down ? static_cast<int16_t>(0x8000) : 0;
+      }
+    }
     if (vk == VK_SHIFT) {
       down = (mod & KMOD_SHIFT) != 0;
     } else if (vk == VK_CONTROL) {

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   "$@"
   g++ cmake make pkg-config git
-  libsdl2-dev libjpeg62-turbo-dev libvorbis-dev
+  libsdl2-dev libx11-dev libjpeg62-turbo-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core
   xvfb xauth zlib1g-dev

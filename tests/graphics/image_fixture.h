@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers for the Image tests: reading pixels by picture position and building BMP files.
+// Small helpers for the image tests: reading pixels by picture position and building BMP files.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -50,6 +50,24 @@ inline Bytes Bmp(const Bytes& dib, uint32_t offBits) {
   PutLe(&out, offBits, 4);
   out.insert(out.end(), dib.begin(), dib.end());
   return out;
+}
+
+// A 24-bit BMP file of width by height pixels; colour(x, y), with (0, 0) the top-left pixel,
+// gives each pixel as 0x00RRGGBB (its bytes B, G, R in memory order).
+template <typename Colour>
+inline Bytes Bmp24(int width, int height, Colour colour) {
+  const int rowBytes = (width * 3 + 3) / 4 * 4;
+  Bytes rows(static_cast<size_t>(rowBytes) * height, 0);
+  for (int i = 0; i < height; ++i) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t c = colour(x, height - 1 - i);  // stored rows run bottom-up
+      uint8_t* p = &rows[static_cast<size_t>(i) * rowBytes + static_cast<size_t>(x) * 3];
+      p[0] = static_cast<uint8_t>(c);
+      p[1] = static_cast<uint8_t>(c >> 8);
+      p[2] = static_cast<uint8_t>(c >> 16);
+    }
+  }
+  return Bmp(Dib(width, height, 24, rows), 14 + 40);
 }
 
 }  // namespace image_fixture

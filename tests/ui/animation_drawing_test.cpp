@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "tests/core/dialog_stack_test_support.h"
+#include "tests/graphics/image_fixture.h"
 #include "tests/ui/font_test_support.h"
 
 namespace {
@@ -31,31 +32,10 @@ constexpr uint32_t kRed = 0x0000FF;    // COLORREF red
 
 // A 24-bit BMP file of w by h pixels; column x takes colours[x * n / w] (COLORREF values).
 std::vector<uint8_t> MakeBmp(int w, int h, const std::vector<uint32_t>& colours) {
-  const int stride = (w * 3 + 3) & ~3;
-  const uint32_t size = 54 + static_cast<uint32_t>(stride * h);
-  std::vector<uint8_t> bmp(size, 0);
-  auto put32 = [&](int at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  bmp[0] = 'B';
-  bmp[1] = 'M';
-  put32(2, size);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(w));
-  put32(22, static_cast<uint32_t>(h));
-  bmp[26] = 1;
-  bmp[28] = 24;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      uint32_t c = colours[static_cast<size_t>(x) * colours.size() / w];
-      uint8_t* p = &bmp[54 + y * stride + x * 3];
-      p[0] = static_cast<uint8_t>(c >> 16);  // B
-      p[1] = static_cast<uint8_t>(c >> 8);   // G
-      p[2] = static_cast<uint8_t>(c);        // R
-    }
-  }
-  return bmp;
+  return image_fixture::Bmp24(w, h, [&](int x, int) {
+    const uint32_t c = colours[static_cast<size_t>(x) * colours.size() / w];
+    return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+  });
 }
 
 class ElementDrawingTest : public StartedEngineTest {

@@ -6,6 +6,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/font.h"
+#include "tests/graphics/image_fixture.h"
 #include "tests/ui/button_test_support.h"
 #include "tests/ui/font_test_support.h"
 
@@ -17,42 +18,15 @@ constexpr int kTooltip = 911;
 constexpr uint32_t kFrameColours[4] = {0xC02020, 0x20C020, 0x2020C0, 0x808080};
 constexpr uint32_t kGutter = 0xFFFFFF;
 
-// A 24-bit BMP file of width by height whose pixels colour(x, y) gives, top row first.
-template <typename Colour>
-std::vector<uint8_t> Bmp(int width, int height, Colour colour) {
-  std::vector<uint8_t> out;
-  auto put = [&](uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  const int rowBytes = (width * 3 + 3) & ~3;
-  out.insert(out.end(), {'B', 'M'});
-  put(54 + rowBytes * height, 4);
-  put(0, 4);
-  put(54, 4);
-  put(40, 4);
-  put(width, 4);
-  put(height, 4);
-  put(1, 2);
-  put(24, 2);
-  put(0, 4);
-  put(rowBytes * height, 4);
-  for (int i = 0; i < 4; ++i) put(0, 4);
-  for (int y = height - 1; y >= 0; --y) {
-    for (int x = 0; x < width; ++x) put(colour(x, y), 3);
-    for (int pad = width * 3; pad < rowBytes; ++pad) out.push_back(0);
-  }
-  return out;
-}
-
 class ButtonDrawingTest : public DisplayedFixture {
  protected:
   void SetUp() override {
     DisplayedFixture::SetUp();
     // Four 20 by 12 frames side by side with 2-pixel gutters: 86 wide.
     const std::vector<uint8_t> strip =
-        Bmp(86, 12, [](int x, int) { return x % 22 < 20 ? kFrameColours[x / 22] : kGutter; });
+        image_fixture::Bmp24(86, 12, [](int x, int) { return x % 22 < 20 ? kFrameColours[x / 22] : kGutter; });
     ASSERT_NE(renderer_->LoadImageFromMemory(kStrip, strip.data(), strip.size(), 1, -1), nullptr);
-    const std::vector<uint8_t> tip = Bmp(60, 10, [](int, int) { return 0x101010u; });
+    const std::vector<uint8_t> tip = image_fixture::Bmp24(60, 10, [](int, int) { return 0x101010u; });
     ASSERT_NE(renderer_->LoadImageFromMemory(kTooltip, tip.data(), tip.size(), 1, -1), nullptr);
   }
 

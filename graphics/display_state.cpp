@@ -1,5 +1,7 @@
 #include "graphics/display_state.h"
 
+#include "engine/base/win_arith.h"
+
 DisplayState& GetDisplayState() {
   static DisplayState state;
   return state;
@@ -12,7 +14,7 @@ void ChoosePictureRect(DisplayState* state) {
   // A display narrower than 4:3 would crop a pillarboxed picture; it keeps the full display.
   if (!wide || static_cast<int64_t>(w) * 3 <= static_cast<int64_t>(h) * 4) return;
   state->scaled = true;
-  const int pictureWidth = static_cast<int>((static_cast<int64_t>(h) * 4 + 1) / 3);
+  const int pictureWidth = MulDiv(h, 4, 3);
   state->picture.left = (w - pictureWidth) / 2;
   state->picture.right = state->picture.left + pictureWidth;
 }

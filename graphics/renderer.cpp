@@ -267,7 +267,7 @@ void FillScreenRect(const Rect* rect, uint32_t colour) {
 }
 
 void BlendScreenRect(const Rect* rect, int alpha, uint32_t colour) {
-  alpha = alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha);
+  alpha = std::clamp(alpha, 0, 255);
   const DisplayState& ds = GetDisplayState();
   if (ds.use3D) {
     HardwareBlendScreenRect(rect, alpha, colour);

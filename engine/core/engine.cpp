@@ -328,9 +328,7 @@ bool Engine::SetHardwareAcceleration(bool on) {
   int32_t hr = InitDisplay(ds.fullScreen, true);
   if (Failed(hr)) {
     ds.hardwareAcceleration = false;
-    renderer_->ReportError(hr);
-    QuitApplication();
-    return false;
+    return FailDisplaySwitch(hr);
   }
   if (ds.use3D) window_->SetCursor(platform::SystemCursor::kNone);
   SetPaused(false);
@@ -345,11 +343,7 @@ bool Engine::SetFullscreen(bool on, bool apply) {
   SetPaused(true);
   if (apply) {
     int32_t hr = InitDisplay(on, false);
-    if (Failed(hr)) {
-      renderer_->ReportError(hr);
-      QuitApplication();
-      return false;
-    }
+    if (Failed(hr)) return FailDisplaySwitch(hr);
   }
   if (ds.use3D) window_->SetCursor(platform::SystemCursor::kNone);
   SetPaused(false);
@@ -362,13 +356,18 @@ bool Engine::SetWideScreen(bool on) {
   ds.wideScreenSetting = on;
   SetPaused(true);
   int32_t hr = InitDisplay(ds.fullScreen, false);
-  if (Failed(hr)) {
-    renderer_->ReportError(hr);
-    QuitApplication();
-    return false;
-  }
+  if (Failed(hr)) return FailDisplaySwitch(hr);
   SetPaused(false);
   return true;
+}
+
+bool Engine::FailDisplaySwitch(int32_t hr) {
+  renderer_->ReportError(hr);
+  QuitApplication();
+  // The pause taken for the switch is given back: should the quit be refused, the engine must
+  // not stay paused for good (the display is rebuilt at the next frame).
+  SetPaused(false);
+  return false;
 }
 
 void Engine::SetPaused(bool pause) {

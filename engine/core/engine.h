@@ -225,6 +225,8 @@ class Engine {
  private:
   friend class EngineTestAccess;
   void SetPausedByWindow(bool pausedByWindow);
+  // A display switch that failed: reports the error, quits the application, returns false.
+  bool FailDisplaySwitch(int32_t hr);
 
   Renderer* renderer_ = nullptr;
   ResourceManager* resourceManager_ = nullptr;

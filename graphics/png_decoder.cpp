@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/save_archive.h"
 #include "graphics/inflate.h"
 
 namespace {
@@ -382,15 +383,16 @@ uint64_t PngRawSize(const PngDecoder* png) {
 }
 
 uint32_t PngCrc32(const uint8_t* data, uint32_t length) {
-  uint32_t table[256];
-  for (uint32_t n = 0; n < 256; ++n) {
-    uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
+  // The standard CRC-32 that the save files use; it takes int lengths, so long data goes in
+  // pieces, which chain.
+  uint32_t crc = 0;
+  while (length > 0) {
+    const uint32_t piece = length < (1u << 30) ? length : (1u << 30);
+    Crc32(&crc, data, static_cast<int>(piece));
+    data += piece;
+    length -= piece;
   }
-  uint32_t crc = 0xFFFFFFFFu;
-  for (uint32_t i = 0; i < length; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
+  return crc;
 }
 
 bool PngInit(PngDecoder* png) {

@@ -168,7 +168,6 @@ class Image : public ImageInterface {
   bool created_ = false;
   bool rowsFlipped_ = false;
   Renderer* owner_ = nullptr;
-  bool maskFlipped_ = false;
   bool framesPrepared_ = false;
 };
 

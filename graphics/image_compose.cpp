@@ -91,11 +91,11 @@ bool Image::DrawMaskIntoAlpha(Image* target, const Rect* src, const Transform2D*
       target->bitsPerPixel_ != 32) {
     return false;
   }
-  if (!maskFlipped_) {
-    // Masks are read top-down from their first use on.
+  if (!rowsFlipped_) {
+    // Masks are read top-down and stay so; whatever turned the rows back meanwhile (drawing or
+    // copying the mask as a picture), they are turned again here.
     FlipRows();
     rowsFlipped_ = true;
-    maskFlipped_ = true;
   }
   Rect source;
   Transform2D matrix;

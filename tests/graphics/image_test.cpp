@@ -321,6 +321,26 @@ TEST(ImageCompose, MaskIntoAlphaKeepsPixelsInPlaceWhenTheSourceIsCut) {
   EXPECT_FALSE(notMask.DrawMaskIntoAlpha(&target, nullptr, nullptr, false));
 }
 
+// A mask turns its rows top-down for its first write into an alpha channel; anything that turns
+// them back in between (drawing the mask as a picture) must not leave the next write upside down.
+TEST(ImageCompose, MaskStaysUprightAfterItsRowsWereTurnedBack) {
+  Image mask;
+  MakeMask(&mask);
+  Image first, second, picture;
+  for (Image* target : {&first, &second, &picture}) {
+    target->Create32(4, 4, nullptr);
+    target->Fill(0xFF000000);
+  }
+  ASSERT_TRUE(mask.DrawMaskIntoAlpha(&first, nullptr, nullptr, false));
+  mask.DrawOntoImage(&picture, nullptr, nullptr, 255);
+  ASSERT_TRUE(mask.DrawMaskIntoAlpha(&second, nullptr, nullptr, false));
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_EQ(PixelAt(second, x, y)[3], 10 * (y * 4 + x) + 5) << x << "," << y;
+    }
+  }
+}
+
 Bytes BufferPixel(const std::vector<uint8_t>& buffer, int pitch, int x, int y) {
   const uint8_t* p = buffer.data() + y * pitch + 4 * x;
   return Bytes(p, p + 4);

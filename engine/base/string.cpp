@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/win_arith.h"
 #include "platform/resources.h"
 #include "platform/text_encoding.h"
 
@@ -40,12 +41,6 @@ int CheckedLength(size_t size) {
 
 bool IsTrimSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-int ClampToInt(long value) {
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
 }
 
 int WideLength(const char16_t* wide) {
@@ -491,11 +486,11 @@ int String::CompareNoCase(const char* text) const {
 
 int String::ToInt() const {
   const char* x = std::strpbrk(chars_, "xX");
-  if (x) return ClampToInt(std::strtol(x + 1, nullptr, 16));
+  if (x) return SaturateToInt(std::strtol(x + 1, nullptr, 16));
   return ToIntDecimal();
 }
 
-int String::ToIntDecimal() const { return ClampToInt(std::strtol(chars_, nullptr, 10)); }
+int String::ToIntDecimal() const { return SaturateToInt(std::strtol(chars_, nullptr, 10)); }
 
 std::u16string String::ToWide() const { return platform::Cp1252ToUtf16(ToStdString()); }
 

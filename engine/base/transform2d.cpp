@@ -3,18 +3,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/base/win_arith.h"
 
 namespace {
 
 constexpr float kRadiansPerDegree = 0.017453292f;
-
-// floor/ceil results as ints, saturated so no mapped coordinate can overflow the conversion.
-int ToIntSaturated(double value) {
-  if (!(value == value)) return 0;  // NaN
-  if (value >= 2147483647.0) return 2147483647;
-  if (value <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(value);
-}
 
 }  // namespace
 
@@ -96,10 +89,10 @@ PointF* Transform2D::TransformPoint(PointF* out, const PointF& in) const {
 // top never rise above 65535; drawing code relies on these bounds.
 void Transform2D::TransformRect(Rect* out, const Rect& in) const {
   if (IsIdentity()) {
-    double dx = ToIntSaturated(m[2]);
-    double dy = ToIntSaturated(m[5]);
-    *out = Rect{ToIntSaturated(in.left + dx), ToIntSaturated(in.top + dy),
-                ToIntSaturated(in.right + dx), ToIntSaturated(in.bottom + dy)};
+    double dx = SaturateToInt(m[2]);
+    double dy = SaturateToInt(m[5]);
+    *out = Rect{SaturateToInt(in.left + dx), SaturateToInt(in.top + dy),
+                SaturateToInt(in.right + dx), SaturateToInt(in.bottom + dy)};
     return;
   }
   Rect box{65535, 65535, 0, 0};
@@ -112,10 +105,10 @@ void Transform2D::TransformRect(Rect* out, const Rect& in) const {
   for (const PointF& corner : corners) {
     PointF p;
     TransformPoint(&p, corner);
-    int left = ToIntSaturated(std::floor(p.x));
-    int right = ToIntSaturated(std::ceil(p.x));
-    int top = ToIntSaturated(std::floor(p.y));
-    int bottom = ToIntSaturated(std::ceil(p.y));
+    int left = SaturateToInt(std::floor(p.x));
+    int right = SaturateToInt(std::ceil(p.x));
+    int top = SaturateToInt(std::floor(p.y));
+    int bottom = SaturateToInt(std::ceil(p.y));
     if (left < box.left) box.left = left;
     if (right > box.right) box.right = right;
     if (top < box.top) box.top = top;

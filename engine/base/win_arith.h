@@ -1,11 +1,26 @@
 #pragma once
-// The Windows arithmetic the engine was written against, one helper each, so every caller gets
-// the same rounding, wrapping and sign rules.
+// The Windows arithmetic the engine was written against, and the saturating conversions that
+// keep damaged or extreme values inside an int, one helper each, so every caller gets the same
+// rounding, wrapping and sign rules.
 #include <cstdint>
 
 // a * b / c with a 64-bit product, rounded half away from zero; -1 when c is 0 or the result
 // does not fit in an int (the Windows rule, which callers treat as an error value).
 int MulDiv(int a, int b, int c);
+
+// The value as an int, held at INT_MIN or INT_MAX when it lies beyond them; NaN gives 0. (An int
+// argument is ambiguous on purpose: it needs no saturation.)
+constexpr int SaturateToInt(int64_t value) {
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<int>(value);
+}
+constexpr int SaturateToInt(double value) {
+  if (!(value == value)) return 0;
+  if (value >= 2147483647.0) return INT32_MAX;
+  if (value <= -2147483648.0) return INT32_MIN;
+  return static_cast<int>(value);
+}
 
 // The 16-bit halves of a 32-bit value.
 constexpr uint16_t LoWord(uint32_t value) { return static_cast<uint16_t>(value & 0xFFFF); }

@@ -116,11 +116,8 @@ void AnimationEffect::SetSpeed(float factor) {
 int AnimationEffect::KeyframeDuration(int index) const {
   int duration = keyframes_[index].duration;
   if (!speedActive_) return duration;
-  double scaled = duration / static_cast<double>(speed_);
   // A tiny speed would give a duration past the int range.
-  if (scaled >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (scaled <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(scaled);
+  return SaturateToInt(duration / static_cast<double>(speed_));
 }
 
 void AnimationEffect::Start() {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/base/transform2d.h"
+#include "engine/base/win_arith.h"
 #include "engine/ui/layer.h"
 #include "engine/ui/text_resource.h"
 
@@ -16,10 +17,6 @@ constexpr int kValueLimit = 32767;
 
 int ClampValue(int value) {
   return std::clamp(value, -kValueLimit - 1, kValueLimit);
-}
-
-int ClampToInt(int64_t value) {
-  return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
 // The numbers of a description line after its two-character prefix, comma-separated.
@@ -204,7 +201,7 @@ int Font::Advance(const unsigned char* text, int i, int64_t pen, bool tabAsGlyph
     return advance;
   }
   if (c == '\t' && !tabAsGlyph) {
-    return TabAdvance(ClampToInt(pen), reinterpret_cast<const char*>(text + i + 1));
+    return TabAdvance(SaturateToInt(pen), reinterpret_cast<const char*>(text + i + 1));
   }
   if (table_->Lookup(c, text[i + 1], &glyph)) return letterSpacing_ + glyph.width + glyph.kerning;
   return 0;
@@ -215,7 +212,7 @@ int Font::MeasureCount(const char* text, int count) const {
   const auto* chars = reinterpret_cast<const unsigned char*>(text);
   int64_t pen = 0;
   for (int i = 0; i < count; ++i) pen += Advance(chars, i, pen, false);
-  return ClampToInt(pen - letterSpacing_);
+  return SaturateToInt(pen - letterSpacing_);
 }
 
 int Font::TextWidth(const char* text, char stop) const {
@@ -238,12 +235,12 @@ int Font::TabAdvance(int penX, const char* rest) const {
     if (position <= penX) continue;
     switch (tabKinds_[k]) {
       case kTabLeft:
-        return ClampToInt(position - penX);
+        return SaturateToInt(position - penX);
       case kTabCentre:
-        return ClampToInt(position - (static_cast<int64_t>(SegmentWidth(rest)) - centring_) / 2 -
+        return SaturateToInt(position - (static_cast<int64_t>(SegmentWidth(rest)) - centring_) / 2 -
                           penX);
       case kTabRight:
-        return ClampToInt(position - penX - SegmentWidth(rest));
+        return SaturateToInt(position - penX - SegmentWidth(rest));
       default:
         break;  // an unknown kind is passed over
     }
@@ -262,7 +259,7 @@ int Font::MultiLineWidth(const char* text) const {
 int Font::MultiLineHeight(const char* text, int lineHeight) const {
   int breaks = 0;
   for (const char* p = text; p != nullptr && *p != '\0'; ++p) breaks += *p == '\n';
-  return ClampToInt(static_cast<int64_t>(breaks) * lineHeight + lineHeight_);
+  return SaturateToInt(static_cast<int64_t>(breaks) * lineHeight + lineHeight_);
 }
 
 int Font::FitCount(const char* text, int maxWidth) const {
@@ -340,11 +337,11 @@ int Font::StartY(int align, int lineCount, int lineSpacing) const {
     case 0:
     case 1:
     case 2:
-      return ClampToInt(n <= 1 ? -(a * n / 2) : -(block / 2));
+      return SaturateToInt(n <= 1 ? -(a * n / 2) : -(block / 2));
     case 4:
     case 7:
     case 8:
-      return ClampToInt(n <= 1 ? -(a * n) : -block);
+      return SaturateToInt(n <= 1 ? -(a * n) : -block);
     default:
       return 0;
   }
@@ -413,7 +410,7 @@ void Font::DrawLines(Layer* layer, const Transform2D* matrix, int align, const c
   for (const char* p = text; *p != '\0'; ++p) lineCount += *p == '\n';
   int64_t offset = 0;
   ForEachTrimmedLine(text, [&](const String& line) {
-    DrawCore(layer, matrix, align, line.CStr(), -1, alpha, ClampToInt(offset), lineCount,
+    DrawCore(layer, matrix, align, line.CStr(), -1, alpha, SaturateToInt(offset), lineCount,
              lineHeight);
     offset += lineHeight;
   });
@@ -435,7 +432,7 @@ int Font::DrawWrapped(Layer* layer, const Transform2D* matrix, int align, const 
   int lines = 0;
   auto emit = [&](const String& line) {
     if (!measureOnly) {
-      DrawCore(layer, matrix, align, line.CStr(), lineLimit, alpha, ClampToInt(y), lineCount,
+      DrawCore(layer, matrix, align, line.CStr(), lineLimit, alpha, SaturateToInt(y), lineCount,
                lineHeight);
     }
     ++lines;

@@ -18,13 +18,6 @@ constexpr float kRadiansPerDegree = 0.017453292f;
 // Layout rotations are clockwise degrees; the engine turns clockwise for negative radians.
 constexpr float kLayoutDegreesToRadians = -0.017453292f;
 
-int ClampToInt(double value) {
-  if (!(value == value)) return 0;
-  if (value >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (value <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(value);
-}
-
 }  // namespace
 
 ParticleEmitter::ParticleEmitter(int life) : life_(std::max(0, life)) {}
@@ -44,7 +37,7 @@ void ParticleEmitter::SetEmission(float rate, int lifeMin, int lifeMax, int maxP
   else if (rate > 1000)
     interval_ = 1;
   else
-    interval_ = ClampToInt(1000 / static_cast<double>(rate));
+    interval_ = SaturateToInt(1000 / static_cast<double>(rate));
   lifeMin_ = lifeMin;
   lifeMax_ = lifeMax == 0 ? lifeMin : lifeMax;
   maxParticles_ = maxParticles;
@@ -154,7 +147,7 @@ void ParticleEmitter::AttachToEngine(ParticleEngine* engine, Layer* owner) {
 
 float ParticleEmitter::RandomInRange(float min, float max) {
   if (min == max) return min;
-  int n = ClampToInt(static_cast<double>(max - min) * 10);
+  int n = SaturateToInt(static_cast<double>(max - min) * 10);
   if (n == 0) return min;
   return min + 0.1f * static_cast<float>(Random(n));
 }
@@ -162,7 +155,7 @@ float ParticleEmitter::RandomInRange(float min, float max) {
 int ParticleEmitter::RandomInRange(int min, int max) {
   if (min == max) return min;
   int64_t span = static_cast<int64_t>(max) - min;
-  return min + Random(ClampToInt(static_cast<double>(span)));
+  return min + Random(SaturateToInt(static_cast<double>(span)));
 }
 
 PointF ParticleEmitter::Direction(float degrees) {

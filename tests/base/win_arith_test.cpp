@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 
 namespace {
 
@@ -40,6 +41,27 @@ TEST(WinArith, TimeDifferencesWrap) {
   EXPECT_EQ(SignedTimeDiff(10, 0xFFFFFFF6u), 20);
   EXPECT_EQ(SignedTimeDiff(100, 150), -50);
   EXPECT_EQ(SignedTimeDiff(0xFFFFFFF6u, 10), -20);
+}
+
+TEST(WinArith, SaturatingConversionsHoldAtTheIntRange) {
+  struct Case {
+    double value;
+    int expected;
+  };
+  const Case reals[] = {
+      {0.0, 0},
+      {-2.75, -2},
+      {2147483646.9, 2147483646},
+      {2147483648.0, INT_MAX},
+      {-2147483649.0, INT_MIN},
+      {1e300, INT_MAX},
+      {-1e300, INT_MIN},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
+  };
+  for (const Case& c : reals) EXPECT_EQ(SaturateToInt(c.value), c.expected) << c.value;
+  EXPECT_EQ(SaturateToInt(int64_t{INT_MAX} + 1), INT_MAX);
+  EXPECT_EQ(SaturateToInt(int64_t{INT_MIN} - 1), INT_MIN);
+  EXPECT_EQ(SaturateToInt(int64_t{-123}), -123);
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ void Dialog::DestroyLayers() {
 }
 
 void Dialog::Draw() {
-  for (Layer* layer : layers_) layer->DrawTree();
+  // By index: a layer's drawing may add layers, which moves the vector's storage.
+  for (size_t i = 0; i < layers_.size(); ++i) layers_[i]->DrawTree();
   if (!active_ && dimmed_ && engine_) {
     Rect bounds;
     GetBounds(&bounds);
@@ -68,7 +69,7 @@ void Dialog::SetActive(bool active, bool dim) {
   if (pauseSoundsWhileInactive_ && engine_)
     engine_->PauseSounds(!active, false, kButtonClickSound);
   OnActivating();
-  for (Layer* layer : layers_) layer->SetInheritedActive(active);
+  for (size_t i = 0; i < layers_.size(); ++i) layers_[i]->SetInheritedActive(active);
   if (engine_) engine_->RequestHoverRecheck();
   OnActivated();
 }

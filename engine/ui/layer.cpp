@@ -134,7 +134,7 @@ void Layer::GetScreenPosition(IntPoint* out) const {
 void Layer::SetVisible(bool visible) {
   if (visible_ == visible) return;
   visible_ = visible;
-  for (Layer* child : children_) child->SetInheritedVisible(IsVisible());
+  ForEachChild([&](Layer* child) { child->SetInheritedVisible(IsVisible()); });
   if (!visible) EmptyRect(&drawn_);
   if (engine_) engine_->RequestHoverRecheck();
   OnVisibleChanged();
@@ -144,14 +144,14 @@ void Layer::SetVisible(bool visible) {
 void Layer::SetInheritedVisible(bool visible) {
   inheritedVisible_ = visible;
   EmptyRect(&drawn_);
-  for (Layer* child : children_) child->SetInheritedVisible(IsVisible());
+  ForEachChild([&](Layer* child) { child->SetInheritedVisible(IsVisible()); });
   OnVisibleChanged();
 }
 
 void Layer::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
-  for (Layer* child : children_) child->SetInheritedActive(IsActive());
+  ForEachChild([&](Layer* child) { child->SetInheritedActive(IsActive()); });
   SyncClock();
   if (engine_) engine_->RequestHoverRecheck();
   OnActiveChanged();
@@ -160,7 +160,7 @@ void Layer::SetActive(bool active) {
 
 void Layer::SetInheritedActive(bool active) {
   inheritedActive_ = active;
-  for (Layer* child : children_) child->SetInheritedActive(IsActive());
+  ForEachChild([&](Layer* child) { child->SetInheritedActive(IsActive()); });
   SyncClock();
   OnActiveChanged();
 }

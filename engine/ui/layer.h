@@ -280,6 +280,12 @@ class Layer {
 
  private:
   void Init();
+  // Calls fn for each child by index: the handlers it reaches may add children, which moves the
+  // vector's storage.
+  template <typename F>
+  void ForEachChild(F&& fn) {
+    for (size_t i = 0; i < children_.size(); ++i) fn(children_[i]);
+  }
   void SetInheritedVisible(bool visible);
   // Pauses or resumes the clock, whatever the tick-while-inactive setting.
   void SetClockPaused(bool paused);

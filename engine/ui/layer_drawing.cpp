@@ -17,11 +17,13 @@ void Layer::DrawTree() {
   drawn_ = Rect{};
   if (!IsVisible()) return;
   if (!elementsFirst_) DrawSelf();
-  for (LayerElement* element : elements_) element->DrawIfShown();
+  // By index: what is drawn may add elements or children, which moves the vectors' storage.
+  for (size_t i = 0; i < elements_.size(); ++i) elements_[i]->DrawIfShown();
   if (elementsFirst_) DrawSelf();
   // The first on-top child is drawn after all its siblings; any further one keeps its place.
   Layer* held = nullptr;
-  for (Layer* child : children_) {
+  for (size_t i = 0; i < children_.size(); ++i) {
+    Layer* child = children_[i];
     if (!held && child->IsOnTop()) {
       held = child;
       continue;

@@ -182,4 +182,45 @@ TEST_F(LayerTreeTest, DestroyReleasesTheEnginesPointersToTheLayer) {
   engine_.OnLButtonDown(0, 1, 1);
 }
 
+// A layer that, while it is drawn or told of a change of activity, gives its parent (or, at the
+// top, its dialog) one more layer: every walk over the children and layers must survive the
+// vector growing under it.
+class GrowingLayer : public Layer {
+ public:
+  void Draw() override { Grow(); }
+  void OnActiveChanged() override { Grow(); }
+
+ private:
+  void Grow() {
+    if (++grown_ > 6) return;
+    if (parent_ != nullptr) {
+      parent_->AddChild(new Layer, 0, 0);
+    } else if (dialog_ != nullptr) {
+      dialog_->AddLayer(new Layer, 0, 0);
+    }
+  }
+  int grown_ = 0;
+};
+
+TEST_F(LayerTreeTest, LayersAddedWhileTheTreeIsWalkedJoinIt) {
+  auto* root = new Layer;
+  dialog_->AddLayer(root, 0, 0);
+  root->AddChild(new GrowingLayer, 0, 0);
+  root->AddChild(new Layer, 0, 0);  // so that each walk goes on after the growth
+  root->DrawTree();
+  root->SetActive(false);
+  root->SetVisible(false);
+  root->SetVisible(true);
+  root->SetActive(true);
+  EXPECT_EQ(root->GetChildren().size(), 2u + 3u);  // drawn once, told twice
+
+  const size_t layers = dialog_->GetLayers().size();
+  dialog_->AddLayer(new GrowingLayer, 0, 0);
+  dialog_->AddLayer(new Layer, 0, 0);
+  dialog_->Draw();
+  dialog_->SetActive(false, false);
+  dialog_->SetActive(true, false);
+  EXPECT_EQ(dialog_->GetLayers().size(), layers + 2 + 3);
+}
+
 }  // namespace

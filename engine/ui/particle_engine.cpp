@@ -6,7 +6,7 @@
 #include "engine/ui/particle_emitter.h"
 
 ParticleEngine::ParticleEngine(int totalLife, const Rect* clip)
-    : totalLife_(totalLife), clip_(clip) {}
+    : totalLife_(totalLife), hasClip_(clip != nullptr), clip_(clip ? *clip : Rect{}) {}
 
 ParticleEngine::~ParticleEngine() {
   while (emitters_) {
@@ -112,15 +112,15 @@ void ParticleEngine::Draw() {
   // The clip is set on the owner for the particles only; its own clip comes back afterwards.
   Rect saved;
   bool hadClip = false;
-  if (clip_) {
+  if (hasClip_) {
     if (const Rect* own = owner_->GetClipRect()) {
       saved = *own;
       hadClip = true;
     }
-    owner_->SetClipRect(clip_);
+    owner_->SetClipRect(&clip_);
   }
   for (ParticleEmitter* e = emitters_; e; e = e->GetNext()) e->DrawParticles();
-  if (clip_) owner_->SetClipRect(hadClip ? &saved : nullptr);
+  if (hasClip_) owner_->SetClipRect(hadClip ? &saved : nullptr);
 }
 
 void ParticleEngine::UpdatePauseClock() {

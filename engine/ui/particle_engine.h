@@ -9,7 +9,8 @@ class ParticleEmitter;
 
 class ParticleEngine : public LayerElement {
  public:
-  // totalLife: ms of emission, 0 = endless. clip: not owned, applied while drawing.
+  // totalLife: ms of emission, 0 = endless. clip (null: none) is copied; it is set on the owner
+  // while the particles are drawn.
   ParticleEngine(int totalLife, const Rect* clip);
   ~ParticleEngine() override;
 
@@ -50,7 +51,8 @@ class ParticleEngine : public LayerElement {
   ParticleEmitter* emitters_ = nullptr;
   IntPoint position_;
   int totalLife_;
-  const Rect* clip_;
+  bool hasClip_;
+  Rect clip_;
   bool running_ = false;
   bool paused_ = false;
   bool ownerInactive_ = false;

@@ -314,4 +314,30 @@ TEST(ParticlePoolTest, GrowsByBlocksAndReusesFreedRecords) {
   EXPECT_NE(pool.Allocate(), nullptr);
 }
 
+// The clip a caller hands over may live on its stack: the engine keeps its own copy, sets it on
+// the owner only while the particles are drawn, and gives the owner its own clip back.
+TEST_F(ParticleEngineTest, KeepsItsOwnCopyOfTheClip) {
+  ParticleEngine* clipped = nullptr;
+  {
+    const Rect clip{0, 0, 10, 10};
+    clipped = Add(new ParticleEngine(0, &clip), 12);
+  }
+  auto* emitter = new ParticleEmitter(0);
+  emitter->SetEmission(20, 1000, 1000, 0, 1, false);
+  emitter->SetEmitNormal(0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  emitter->SetVisualStatic(255, 255, 1, 1, 0, 0);
+  clipped->AddEmitter(emitter);
+  SetTime(0);
+  clipped->SetRunning(true, false);
+  UpdateAt(clipped, 10);
+  const Rect own{1, 2, 3, 4};
+  layer_.SetClipRect(&own);
+  clipped->Draw();
+  ASSERT_NE(layer_.GetClipRect(), nullptr);
+  EXPECT_EQ(layer_.GetClipRect()->right, 3);
+  layer_.SetClipRect(nullptr);
+  clipped->Draw();
+  EXPECT_EQ(layer_.GetClipRect(), nullptr);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@ namespace {
 
 constexpr uint32_t kPaper = DemoRgb(232, 220, 196);
 constexpr uint32_t kTitleBar = DemoRgb(74, 48, 28);
+constexpr uint32_t kStatusBand = DemoRgb(214, 198, 168);
 
 // The whole screen behind the screen's layers, and the keys.
 class DemoBackdrop : public Layer {
@@ -29,8 +30,17 @@ class DemoBackdrop : public Layer {
       bold->DrawAt(this, 790, 16, 2, GetDisplayState().use3D ? "hardware path" : "software path",
                    -1, 255);
     }
+    const String& status = page_->GetStatus();
+    Font* regular = page_->GetFont(DemoFont::kRegular);
+    if (!status.IsEmpty() && regular) {
+      const Rect& band = kDemoStatusLine;
+      FillRect(band, kStatusBand);
+      regular->DrawAt(this, band.left + 8, (band.top + band.bottom) / 2, 1, status.CStr(),
+                      band.right - band.left - 16, 255);
+    }
     if (Font* small = page_->GetFont(DemoFont::kSmall)) {
-      small->DrawAt(this, 10, 592, 1, "Esc: quit    Left / Right: other screens", -1, 255);
+      small->DrawAt(this, 10, 592, 1, "Esc: quit    Left / Right, Page Up / Down: other screens",
+                    -1, 255);
       small->DrawAt(this, 790, 592, 2, "layer-demo SCREEN [-no3d]", -1, 255);
     }
   }
@@ -40,8 +50,10 @@ class DemoBackdrop : public Layer {
       QuitApplication();
       return true;
     }
-    if (key == platform::VK_LEFT || key == platform::VK_RIGHT) {
-      const int step = key == platform::VK_RIGHT ? 1 : -1;
+    // A text entry with the focus takes Left and Right first; the page keys always switch.
+    if (key == platform::VK_LEFT || key == platform::VK_RIGHT || key == platform::VK_PRIOR ||
+        key == platform::VK_NEXT) {
+      const int step = key == platform::VK_RIGHT || key == platform::VK_NEXT ? 1 : -1;
       SwitchToDialog(CreateDemoDialog(StepDemoScreen(page_->GetScreen(), step)));
       return true;
     }
@@ -70,6 +82,9 @@ Font* DemoDialog::GetFont(DemoFont font) {
       {"FONT_DEMO_REGULAR", "Data\\Fonts\\Regular16.png", "Data\\Fonts\\Regular16.txt"},
       {"FONT_DEMO_BOLD", "Data\\Fonts\\Bold20.png", "Data\\Fonts\\Bold20.txt"},
       {"FONT_DEMO_TITLE", "Data\\Fonts\\Title32.png", "Data\\Fonts\\Title32.txt"},
+      {"FONT_DEMO_NUMBER", "Data\\Fonts\\Number24.png", "Data\\Fonts\\Number24.txt"},
+      {"FONT_DEMO_LINK", "Data\\Demo\\Link16.png", "Data\\Demo\\Link16.txt"},
+      {"FONT_DEMO_ALERT", "Data\\Demo\\Alert24.png", "Data\\Demo\\Alert24.txt"},
   };
   const FontFiles& files = kFonts[static_cast<int>(font)];
   ResourceManager* resources = engine_ ? engine_->GetResourceManager() : nullptr;
@@ -86,6 +101,11 @@ int DemoDialog::LoadImage(const char* idName, const char* file, int colourKey) {
   const int id = IdRegistry::Lookup(idName);
   return engine_ && engine_->LoadImageFile(id, DataPath(relative.CStr()).CStr(), colourKey) ? id
                                                                                             : -1;
+}
+
+void DemoDialog::SetStatus(const char* text) {
+  status_ = text;
+  Layer::RequestRedraw();
 }
 
 String DemoDialog::DataPath(const char* relative) {

@@ -1,7 +1,7 @@
 #pragma once
 // The page every demo screen is built on: a backdrop with the screen's title, the drawing path
-// in use and the keys (Esc quits, the arrow keys walk through the screen table), the demo's
-// fonts, and the demo's data files.
+// in use, a status line the screen fills and the keys (Esc quits, the arrow keys and Page Up /
+// Page Down walk through the screen table), the demo's fonts, and the demo's data files.
 #include <cstdint>
 
 #include "engine/base/rect.h"
@@ -11,7 +11,7 @@
 class Font;
 struct DemoScreen;
 
-enum class DemoFont { kSmall, kRegular, kBold, kTitle };
+enum class DemoFont { kSmall, kRegular, kBold, kTitle, kNumber, kLink, kAlert };
 
 constexpr uint32_t DemoRgb(int r, int g, int b) {  // a COLORREF
   return static_cast<uint32_t>(r | g << 8 | b << 16);
@@ -19,6 +19,8 @@ constexpr uint32_t DemoRgb(int r, int g, int b) {  // a COLORREF
 
 // What the screens fill: below the title bar, above the line of keys.
 constexpr Rect kDemoContent = {0, 34, 800, 584};
+// The status line, at the bottom of the content; screens that fill it leave it free.
+constexpr Rect kDemoStatusLine = {10, 556, 790, 580};
 
 class DemoDialog : public Dialog {
  public:
@@ -40,6 +42,11 @@ class DemoDialog : public Dialog {
   // The data root followed by the relative path.
   static String DataPath(const char* relative);
 
+  // What the status line says (nothing while empty).
+  void SetStatus(const char* text);
+  const String& GetStatus() const { return status_; }
+
  private:
   const DemoScreen* screen_;
+  String status_;
 };

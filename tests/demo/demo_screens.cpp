@@ -17,6 +17,10 @@ bool SameWord(const char* a, const char* b) {
 
 const DemoScreen kScreens[] = {
     {"images", "Images: formats and draw modes", &BuildImagesScreen},
+    {"widgets", "Widgets from a layout", &BuildWidgetsScreen},
+    {"text", "Bitmap fonts and buttons", &BuildTextScreen},
+    {"effects", "Effects, particles, countdown, sprites", &BuildEffectsScreen},
+    {"sound", "Sound effects and music", &BuildSoundScreen},
 };
 constexpr int kScreenCount = sizeof(kScreens) / sizeof(kScreens[0]);
 

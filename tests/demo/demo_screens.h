@@ -12,6 +12,10 @@ struct DemoScreen {
 };
 
 void BuildImagesScreen(DemoDialog* dialog);
+void BuildWidgetsScreen(DemoDialog* dialog);
+void BuildTextScreen(DemoDialog* dialog);
+void BuildEffectsScreen(DemoDialog* dialog);
+void BuildSoundScreen(DemoDialog* dialog);
 
 int DemoScreenCount();
 const DemoScreen& DemoScreenAt(int index);

@@ -1,4 +1,5 @@
-// make_demo_images: writes the images of the demo's images screen into a folder.
+// make_demo_images: writes the images of the demo's screens into a folder: the pictures of the
+// images screen and the widget art of the other screens (demo_art.h).
 //
 //   make_demo_images FOLDER
 //
@@ -16,6 +17,7 @@
 // After <cstdio> and <cstddef>: the library's header needs FILE and size_t.
 #include <jpeglib.h>
 
+#include "tests/demo/demo_art.h"
 #include "tests/demo/demo_picture.h"
 
 namespace {
@@ -83,12 +85,12 @@ Bytes StoredZlib(const Bytes& raw) {
 }
 
 // rows: the filtered-free scanlines (each without its filter byte), top row first.
-Bytes EncodePng(int colourType, const std::vector<Bytes>& rows, const Bytes& palette,
-                const Bytes& transparency) {
+Bytes EncodePng(int width, int height, int colourType, const std::vector<Bytes>& rows,
+                const Bytes& palette, const Bytes& transparency) {
   Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   Bytes header;
-  PutBig32(&header, kDemoPictureWidth);
-  PutBig32(&header, kDemoPictureHeight);
+  PutBig32(&header, static_cast<uint32_t>(width));
+  PutBig32(&header, static_cast<uint32_t>(height));
   header.insert(header.end(), {8, static_cast<uint8_t>(colourType), 0, 0, 0});
   PutChunk(&png, "IHDR", header);
   if (!palette.empty()) PutChunk(&png, "PLTE", palette);
@@ -103,6 +105,20 @@ Bytes EncodePng(int colourType, const std::vector<Bytes>& rows, const Bytes& pal
   return png;
 }
 
+Bytes PicturePng(int colourType, const std::vector<Bytes>& rows, const Bytes& palette,
+                 const Bytes& transparency) {
+  return EncodePng(kDemoPictureWidth, kDemoPictureHeight, colourType, rows, palette, transparency);
+}
+
+Bytes ArtPng(const DemoArtImage& art) {
+  std::vector<Bytes> rows(art.height);
+  const size_t stride = static_cast<size_t>(art.width) * 4;
+  for (int y = 0; y < art.height; ++y) {
+    rows[y].assign(art.rgba.begin() + y * stride, art.rgba.begin() + (y + 1) * stride);
+  }
+  return EncodePng(art.width, art.height, 6, rows, {}, {});
+}
+
 // One scanline per picture row of the samples that pixel(x, y) appends.
 template <typename F>
 std::vector<Bytes> Rows(F&& pixel) {
@@ -115,19 +131,19 @@ std::vector<Bytes> Rows(F&& pixel) {
 
 Bytes TrueColourPng(DemoAlpha alpha) {
   const bool withAlpha = alpha != DemoAlpha::kNone;
-  return EncodePng(withAlpha ? 6 : 2, Rows([&](Bytes* row, int x, int y) {
-                     const DemoRgba c = DemoPatternColour(x, y);
-                     row->insert(row->end(), {c.r, c.g, c.b});
-                     if (withAlpha) row->push_back(DemoPatternAlpha(alpha, x, y));
-                   }),
-                   {}, {});
+  return PicturePng(withAlpha ? 6 : 2, Rows([&](Bytes* row, int x, int y) {
+                      const DemoRgba c = DemoPatternColour(x, y);
+                      row->insert(row->end(), {c.r, c.g, c.b});
+                      if (withAlpha) row->push_back(DemoPatternAlpha(alpha, x, y));
+                    }),
+                    {}, {});
 }
 
 Bytes GreyMaskPng() {
-  return EncodePng(0, Rows([](Bytes* row, int x, int y) {
-                     row->push_back(DemoPatternAlpha(DemoAlpha::kMask, x, y));
-                   }),
-                   {}, {});
+  return PicturePng(0, Rows([](Bytes* row, int x, int y) {
+                      row->push_back(DemoPatternAlpha(DemoAlpha::kMask, x, y));
+                    }),
+                    {}, {});
 }
 
 // The palette holds each colour of the pattern once; with transparency, tRNS gives each entry
@@ -148,7 +164,7 @@ Bytes PalettePng(bool withTransparency) {
     }
     row->push_back(static_cast<uint8_t>(index));
   });
-  return EncodePng(3, rows, palette, withTransparency ? transparency : Bytes{});
+  return PicturePng(3, rows, palette, withTransparency ? transparency : Bytes{});
 }
 
 // ---- BMP and TGA ----
@@ -272,6 +288,13 @@ int main(int argc, char** argv) {
   if (!WriteJpeg(folder + "picture.jpg")) {
     std::fprintf(stderr, "make_demo_images: cannot write %spicture.jpg\n", folder.c_str());
     return 1;
+  }
+  for (const DemoArtImage& art : DrawDemoArt()) {
+    if (!WriteFile(folder + art.name, ArtPng(art))) {
+      std::fprintf(stderr, "make_demo_images: cannot write %s%s\n", folder.c_str(),
+                   art.name.c_str());
+      return 1;
+    }
   }
   return 0;
 }

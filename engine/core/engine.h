@@ -176,6 +176,10 @@ class Engine {
   // A double click in client pixels; false when it is to be handled as a second press.
   bool DoubleClickAt(int message, unsigned keys, int x, int y);
   void ReleaseButton(int message, unsigned keys, int x, int y);
+  // A button message first acts on a move the throttle dropped, so that a press or release
+  // after a single report of a new position (a tap, a jump of the pointer) finds the hover
+  // and the drag where the pointer is.
+  void ActOnDroppedMove();
   bool HandleCornerBox(int x, int y);
 
  public:
@@ -283,6 +287,8 @@ class Engine {
   int bufferVersions_[2] = {9999, 9999};
   IntPoint lastMovePosition_{9999, 9999};
   int moveCounter_ = 0;
+  bool moveDropped_ = false;
+  unsigned droppedMoveKeys_ = 0;
   bool lastOutside_ = false;
   bool swallowNextUp_ = false;
   bool use3DAtStart_ = false;

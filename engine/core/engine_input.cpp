@@ -79,10 +79,15 @@ void Engine::OnMouseMove(unsigned keys, int x, int y) {
   // Of a stream of new positions only every second one is acted on.
   if (x != lastMovePosition_.x || y != lastMovePosition_.y) {
     lastMovePosition_ = IntPoint{x, y};
-    if (++moveCounter_ < 2) return;
+    if (++moveCounter_ < 2) {
+      moveDropped_ = true;
+      droppedMoveKeys_ = keys;
+      return;
+    }
     moveCounter_ = 0;
     if (GetDisplayState().use3D) presentWanted_ = true;
   }
+  moveDropped_ = false;
   DispatchScope scope(this);
   AbortFlag() = false;
   ScaleToGameCoordinates(&x, &y);
@@ -141,6 +146,12 @@ void Engine::OnMouseMove(unsigned keys, int x, int y) {
   RenderFrame(false);
 }
 
+void Engine::ActOnDroppedMove() {
+  if (!moveDropped_) return;
+  // The same position again is never dropped.
+  OnMouseMove(droppedMoveKeys_, lastMovePosition_.x, lastMovePosition_.y);
+}
+
 void Engine::NotifyHover(bool entered, unsigned keys) {
   if (!hoverLayer_) return;
   if (captureLayer_ && captureLayer_ != hoverLayer_) return;
@@ -186,6 +197,7 @@ bool Engine::HandleCornerBox(int x, int y) {
 }
 
 void Engine::OnLButtonDown(unsigned keys, int x, int y) {
+  ActOnDroppedMove();
   DispatchScope scope(this);
   AbortFlag() = false;
   ScaleToGameCoordinates(&x, &y);
@@ -200,6 +212,7 @@ void Engine::OnLButtonDblClk(unsigned keys, int x, int y) {
 }
 
 bool Engine::DoubleClickAt(int message, unsigned keys, int x, int y) {
+  ActOnDroppedMove();
   DispatchScope scope(this);
   AbortFlag() = false;
   ScaleToGameCoordinates(&x, &y);
@@ -215,6 +228,7 @@ bool Engine::DoubleClickAt(int message, unsigned keys, int x, int y) {
 }
 
 void Engine::ReleaseButton(int message, unsigned keys, int x, int y) {
+  ActOnDroppedMove();
   DispatchScope scope(this);
   AbortFlag() = false;
   ScaleToGameCoordinates(&x, &y);
@@ -242,6 +256,7 @@ void Engine::OnLButtonUp(unsigned keys, int x, int y) {
 }
 
 void Engine::OnRButtonDown(unsigned keys, int x, int y) {
+  ActOnDroppedMove();
   DispatchScope scope(this);
   AbortFlag() = false;
   ScaleToGameCoordinates(&x, &y);

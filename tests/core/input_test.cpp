@@ -137,6 +137,38 @@ TEST_F(InputTest, MouseMovesAreThrottled) {
   EXPECT_EQ(log_.size(), 6u);
 }
 
+// A tap, or a pointer that jumps, reports its new position once, which the throttle drops: the
+// press and the release act on it first, so the hover and a following drag are where the
+// pointer is.
+TEST_F(InputTest, ButtonsActFirstOnAMoveTheThrottleDropped) {
+  RecordingLayer* a = AddButtons("a", Rect{0, 0, 100, 100});
+  a->SubscribeHover(true);
+  MoveTo(200, 200);
+  engine_.OnMouseMove(0, 210, 210);  // acted on: the next new position is dropped
+  log_.clear();
+  engine_.OnMouseMove(0, 50, 50);
+  EXPECT_TRUE(log_.empty());
+  engine_.OnLButtonDown(1, 50, 50);
+  EXPECT_EQ(log_, (EventLog{"a enter", "a down 50,50"}));
+  log_.clear();
+  engine_.OnLButtonUp(0, 50, 50);
+  EXPECT_EQ(log_, EventLog{"a up 50,50"});  // nothing was left to act on
+
+  auto* dragged = new RecordingLayer(&log_, "dragged");
+  dialog_->AddLayer(dragged, 40, 40);
+  platform::headless::SetCursorPos(0, 0);
+  dragged->BeginDrag(dragged, kDragFollow, 0, 0, 100, 100);
+  MoveTo(10, 10);
+  engine_.OnMouseMove(1, 30, 20);  // dropped
+  IntPoint p;
+  dragged->GetPosition(&p);
+  EXPECT_EQ(p.x, 50);
+  engine_.OnLButtonUp(0, 30, 20);
+  dragged->GetPosition(&p);
+  EXPECT_EQ(p.x, 70);
+  EXPECT_EQ(p.y, 60);
+}
+
 TEST_F(InputTest, DoubleClicks) {
   RecordingLayer* plain = AddButtons("plain", Rect{0, 0, 100, 100});
   engine_.OnLButtonDown(0, 5, 5);

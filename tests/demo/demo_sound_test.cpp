@@ -1,6 +1,7 @@
 // The sound screen on a started engine (the dummy audio driver under the test runner): the
 // layout loads the effects, the music and the click sound, and the buttons and sliders reach
 // the sound manager.
+#include <cstdlib>
 #include <string>
 
 #include "engine/ui/slider.h"
@@ -12,6 +13,7 @@ namespace {
 class DemoSoundTest : public DemoScreenTest {
  protected:
   void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // unless the run chose a driver
     DemoScreenTest::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Open("sound"));

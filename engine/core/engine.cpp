@@ -185,6 +185,9 @@ bool Engine::Is3DCapable() const {
 
 void Engine::Tick() {
   if (!IsRunning()) return;
+  // The pointer's last position counts even when no report follows the one the throttle
+  // dropped: the drawn cursor, the hover and a drag catch up within a frame.
+  ActOnDroppedMove();
   uint32_t now = TimeGetTime();
   engineTime_ = now - startTime_;
   Update(engineTime_, now - lastTick_);

@@ -176,9 +176,9 @@ class Engine {
   // A double click in client pixels; false when it is to be handled as a second press.
   bool DoubleClickAt(int message, unsigned keys, int x, int y);
   void ReleaseButton(int message, unsigned keys, int x, int y);
-  // A button message first acts on a move the throttle dropped, so that a press or release
-  // after a single report of a new position (a tap, a jump of the pointer) finds the hover
-  // and the drag where the pointer is.
+  // A button message, and the next tick, first act on a move the throttle dropped, so that a
+  // press or release after a single report of a new position (a tap, a jump of the pointer)
+  // finds the hover and the drag where the pointer is.
   void ActOnDroppedMove();
   bool HandleCornerBox(int x, int y);
 

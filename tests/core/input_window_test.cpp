@@ -109,6 +109,29 @@ TEST_F(InputWindowTest, ADragMovesThePadAndItIsHitWhereItIsDrawnNext) {
   EXPECT_EQ(Only(log_, "pad"), EventLog{"pad down 10,10"});
 }
 
+// The throttle drops every other new position; the last one, with no report after it, is acted
+// on by the next frame.
+TEST_F(InputWindowTest, TheNextFrameActsOnTheLastPositionTheThrottleDropped) {
+  platform::Point start{110, 60};
+  platform::ClientToScreen(window_->GetHandle(), &start);
+  platform::headless::SetCursorPos(start.x, start.y);
+  Mouse(WM_LBUTTONDOWN, platform::MK_LBUTTON | platform::MK_SHIFT, 110, 60);
+  ASSERT_EQ(engine_.GetDragLayer(), dialog_->pad);
+  IntPoint p;
+  int x = 110;
+  do {  // until a position is acted on: the next new one is dropped
+    x += 10;
+    Mouse(WM_MOUSEMOVE, platform::MK_LBUTTON, x, 60);
+    dialog_->pad->GetPosition(&p);
+  } while (p.x != x - 10 && x < 200);
+  Mouse(WM_MOUSEMOVE, platform::MK_LBUTTON, x + 50, 60);
+  dialog_->pad->GetPosition(&p);
+  EXPECT_EQ(p.x, x - 10);
+  Frame();
+  dialog_->pad->GetPosition(&p);
+  EXPECT_EQ(p.x, x + 40);
+}
+
 TEST_F(InputWindowTest, KeysAndCharactersArriveThroughTheMessageQueue) {
   platform::headless::PostKey(window_->GetHandle(), 'A', false);
   platform::headless::PostText(window_->GetHandle(), "\xE9");

@@ -7,6 +7,7 @@
 #include "engine/data/resource_manager.h"
 #include "engine/ui/font.h"
 #include "engine/ui/layer.h"
+#include "engine/ui/text_entry.h"
 #include "graphics/display_state.h"
 #include "platform/window.h"
 #include "tests/demo/demo_screens.h"
@@ -50,9 +51,12 @@ class DemoBackdrop : public Layer {
       QuitApplication();
       return true;
     }
-    // A text entry with the focus takes Left and Right first; the page keys always switch.
-    if (key == platform::VK_LEFT || key == platform::VK_RIGHT || key == platform::VK_PRIOR ||
-        key == platform::VK_NEXT) {
+    // Text entries pass every key on, so Left and Right belong to a focused entry's caret; the
+    // page keys always switch.
+    const bool arrow = key == platform::VK_LEFT || key == platform::VK_RIGHT;
+    const TextEntry* entry = page_->GetFocusedControl();
+    if (arrow && entry && entry->HasFocus()) return false;
+    if (arrow || key == platform::VK_PRIOR || key == platform::VK_NEXT) {
       const int step = key == platform::VK_RIGHT || key == platform::VK_NEXT ? 1 : -1;
       SwitchToDialog(CreateDemoDialog(StepDemoScreen(page_->GetScreen(), step)));
       return true;

@@ -74,4 +74,22 @@ TEST_F(DemoWidgetsTest, EachWidgetTellsTheStatusLineWhatChanged) {
   EXPECT_EQ(Status(), "slider: value 74");
 }
 
+// Text entries pass every key on: the arrows stay with the focused entry's caret, and only the
+// page keys switch screens.
+TEST_F(DemoWidgetsTest, ArrowKeysMoveTheCaretAndPageKeysSwitchScreens) {
+  platform::headless::PostText(window_->GetHandle(), "Ab");
+  Pump();
+  for (int key : {platform::VK_LEFT, platform::VK_RIGHT, platform::VK_LEFT}) {
+    platform::headless::PostKey(window_->GetHandle(), key, false);
+    Pump();
+  }
+  EXPECT_EQ(Find<TextEntry>("TEXT_DEMO_NAME")->GetCaret(), 1);
+  EXPECT_EQ(engine_.GetSwitchDialog(), nullptr);
+  platform::headless::PostKey(window_->GetHandle(), platform::VK_NEXT, false);
+  Pump();
+  auto* next = dynamic_cast<DemoDialog*>(engine_.GetSwitchDialog());
+  ASSERT_NE(next, nullptr);
+  EXPECT_STREQ(next->GetScreen()->name, "text");
+}
+
 }  // namespace

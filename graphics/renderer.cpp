@@ -190,9 +190,6 @@ int Renderer::GetMonitorFrequency() {
   return rate > 0 ? rate : platform::GetDisplayRefreshRate();
 }
 
-// The display presents into the window wherever it is; there is no destination to move.
-void Renderer::SetWindowOrigin(int /*x*/, int /*y*/) {}
-
 bool Renderer::SetWaitForVBlank(bool on) {
   bool previous = waitForVBlank_;
   waitForVBlank_ = on;

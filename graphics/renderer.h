@@ -38,7 +38,6 @@ class Renderer {
   void SetNormalCooperativeLevel();
   void ReportError(HRESULT code);
   int GetMonitorFrequency();
-  void SetWindowOrigin(int x, int y);
   bool SetWaitForVBlank(bool on);  // returns the previous value
   bool GetWaitForVBlank() const { return waitForVBlank_; }
   int GetDisplayRightEdge();

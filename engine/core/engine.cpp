@@ -476,8 +476,5 @@ void Engine::OnPaint() {
   }
 }
 
-void Engine::OnWindowMoved(int x, int y) {
-  if (GetDisplayState().fullScreen) return;
-  platform::Point origin = platform::GetClientOrigin(window_->GetHandle());
-  renderer_->SetWindowOrigin(origin.x, origin.y);
-}
+// The display presents into the window wherever it is, so a move needs nothing of the renderer.
+void Engine::OnWindowMoved(int /*x*/, int /*y*/) {}

@@ -4,6 +4,8 @@
 // the form the image loader reads with alpha.
 #include "platform/builtin_images.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace platform {
@@ -180,6 +182,41 @@ std::vector<BuiltinImage> DrawBuiltinImages() {
     images.push_back(BuiltinImage{art->id, DrawTga(*art)});
   }
   return images;
+}
+
+std::vector<uint8_t> SynthesizeClickWave() {
+  constexpr int kRate = 22050;
+  constexpr int kFrames = kRate * 45 / 1000;  // 45 ms
+  std::vector<uint8_t> wav(44 + kFrames * 2);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) wav[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  auto put16 = [&](size_t at, uint16_t v) {
+    wav[at] = static_cast<uint8_t>(v);
+    wav[at + 1] = static_cast<uint8_t>(v >> 8);
+  };
+  std::memcpy(&wav[0], "RIFF", 4);
+  put32(4, static_cast<uint32_t>(wav.size() - 8));
+  std::memcpy(&wav[8], "WAVEfmt ", 8);
+  put32(16, 16);
+  put16(20, 1);  // PCM
+  put16(22, 1);  // mono
+  put32(24, kRate);
+  put32(28, kRate * 2);
+  put16(32, 2);
+  put16(34, 16);
+  std::memcpy(&wav[36], "data", 4);
+  put32(40, kFrames * 2);
+  // Two damped partials of a struck piece of wood, with a soft attack so it does not pop.
+  for (int i = 0; i < kFrames; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double attack = std::min(1.0, t / 0.0015);
+    const double body = std::sin(2 * M_PI * 1850 * t) * std::exp(-t * 140) +
+                        0.5 * std::sin(2 * M_PI * 3320 * t) * std::exp(-t * 260);
+    const int sample = static_cast<int>(std::lround(attack * body * 0.45 * 32767));
+    put16(44 + static_cast<size_t>(i) * 2, static_cast<uint16_t>(static_cast<int16_t>(sample)));
+  }
+  return wav;
 }
 
 }  // namespace platform

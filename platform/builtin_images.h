@@ -1,5 +1,6 @@
 #pragma once
-// The executable's built-in images (cursor images and the corner box), drawn in code.
+// The executable's built-in images (cursor images and the corner box) and its click sound, made
+// in code.
 #include <cstdint>
 #include <vector>
 
@@ -11,5 +12,8 @@ struct BuiltinImage {
 };
 
 std::vector<BuiltinImage> DrawBuiltinImages();
+
+// The button-click sound (wave resource 200) as a whole WAV file: a short wooden tick.
+std::vector<uint8_t> SynthesizeClickWave();
 
 }  // namespace platform

@@ -49,6 +49,7 @@ Registry& TheRegistry() {
       r->data[{"TGA", image.id}] =
           std::make_shared<const std::vector<uint8_t>>(std::move(image.tga));
     }
+    r->data[{"WAVE", 200}] = std::make_shared<const std::vector<uint8_t>>(SynthesizeClickWave());
     return r;
   }();
   return *registry;

@@ -13,7 +13,6 @@ namespace {
 class DemoSoundTest : public DemoScreenTest {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);  // unless the run chose a driver
     DemoScreenTest::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Open("sound"));

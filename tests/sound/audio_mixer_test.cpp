@@ -339,7 +339,6 @@ TEST(AudioDeviceTest, NoDeviceMeansEveryCallIsANoOp) {
 
 TEST(AudioDeviceTest, TheDeviceThreadPlaysAStream) {
   // SDL's dummy driver pulls audio on its own thread; only states are checked, never timing.
-  setenv("SDL_AUDIODRIVER", "dummy", 0);  // unless the run chose a driver
   ASSERT_TRUE(AudioInit(1, 44100, 0, nullptr));
   EXPECT_FALSE(AudioInit(1, 44100, 0, nullptr)) << "a second open fails";
   std::string path = sound_test::WriteTempFile("device.ogg", sound_test::MakeOgg(2.0, 300, 0.4f));

@@ -83,6 +83,14 @@ TEST_F(SoundManagerTest, LoadingKeepsTheFirstSampleAndRefusesEmptyOrDamagedFiles
   EXPECT_FALSE(sounds_.LoadSample(9, nullptr, false));
 }
 
+TEST_F(SoundManagerTest, TheBuiltInClickSoundPlays) {
+  sounds_.SetSoundVolume(100);
+  sounds_.LoadSampleResource(200, false);
+  ASSERT_NE(sounds_.GetSound(200), nullptr);
+  sounds_.Play(200, false);
+  EXPECT_GT(sound_test::Rms(Render(400)), 0.01f);  // a sine: its mean is near 0
+}
+
 TEST_F(SoundManagerTest, ASoundOverlapsItselfTenTimesALoopOnce) {
   sounds_.LoadSample(1, "click.wav", false);
   sounds_.LoadSample(2, "loop.wav", true);

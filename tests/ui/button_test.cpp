@@ -327,7 +327,6 @@ std::vector<uint8_t> SilentWav() {
 }
 
 TEST_F(ButtonTest, PressPlaysTheClickSound) {
-  setenv("SDL_AUDIODRIVER", "dummy", 0);  // unless the run chose a driver
   SoundManager::Init(nullptr);
   if (!SoundManager::IsAvailable()) GTEST_SKIP() << "no audio device";
   const std::vector<uint8_t> wav = SilentWav();

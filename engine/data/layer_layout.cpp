@@ -40,6 +40,34 @@ int IdWithoutManager(const char* idName) {
 // The particle system keeps these times in 16 bits.
 constexpr int kMaxShortTime = 32767;
 
+// The widgets do pixel, frame and time arithmetic on what a layout gives them, so every number
+// of a drawable or widget element is bounded where it is read: a damaged file then gives odd
+// sizes, never an overflow or a division by zero. Real screens stay far inside both limits, and
+// a size times a count still fits an int.
+constexpr int kMaxLayoutNumber = 1 << 20;  // pixels and milliseconds
+constexpr int kMaxLayoutCount = 1 << 10;   // frames, tiles, rows, icons, particles, characters
+
+bool ReadBoundedInt(int* out, const XmlNode& node, const char* name, int limit) {
+  if (!ReadIntAttribute(out, node, name)) return false;
+  *out = ClampInt(*out, -limit, limit);
+  return true;
+}
+
+bool ReadNumber(int* out, const XmlNode& node, const char* name) {
+  return ReadBoundedInt(out, node, name, kMaxLayoutNumber);
+}
+
+bool ReadCount(int* out, const XmlNode& node, const char* name) {
+  return ReadBoundedInt(out, node, name, kMaxLayoutCount);
+}
+
+bool ReadNumberRange(int* first, int* second, const XmlNode& node, const char* name) {
+  if (!ReadIntRangeAttribute(first, second, node, name)) return false;
+  *first = ClampInt(*first, -kMaxLayoutNumber, kMaxLayoutNumber);
+  *second = ClampInt(*second, -kMaxLayoutNumber, kMaxLayoutNumber);
+  return true;
+}
+
 }  // namespace
 
 LayoutItem::~LayoutItem() = default;
@@ -241,8 +269,8 @@ Font* LayerLayout::FindFont(const XmlNode& node) const {
 }
 
 LayoutItem* LayerLayout::LoadLayer(const XmlNode& node) {
-  ReadIntAttribute(&x_, node, "x");
-  ReadIntAttribute(&y_, node, "y");
+  ReadNumber(&x_, node, "x");
+  ReadNumber(&y_, node, "y");
   ReadBoolAttribute(&paintFirst_, node, "PaintFirst");
   const char* path = node.GetAttribute("Path");
   if (path != nullptr) {
@@ -285,14 +313,14 @@ LayoutItem* LayerLayout::LoadGroup(const XmlNode& node, LayoutItem* parent) {
   group->id = LookupId(node, "ID");
   int x = 0, y = 0, xPivot = 0, yPivot = 0, alpha = 255;
   float xScale = 1.0f, yScale = 1.0f, rotate = 0.0f;
-  ReadIntAttribute(&x, node, "x");
-  ReadIntAttribute(&y, node, "y");
-  ReadIntAttribute(&xPivot, node, "xPivot");
-  ReadIntAttribute(&yPivot, node, "yPivot");
+  ReadNumber(&x, node, "x");
+  ReadNumber(&y, node, "y");
+  ReadNumber(&xPivot, node, "xPivot");
+  ReadNumber(&yPivot, node, "yPivot");
   ReadFloatAttribute(&xScale, node, "xScale");
   ReadFloatAttribute(&yScale, node, "yScale");
   ReadFloatAttribute(&rotate, node, "Rotate");
-  ReadIntAttribute(&alpha, node, "Alpha");
+  ReadNumber(&alpha, node, "Alpha");
   ReadBoolAttribute(&group->visible, node, "Visible");
   group->SetAlpha(alpha);
   if (xScale != 1.0f || yScale != 1.0f || rotate != 0.0f) {
@@ -451,12 +479,12 @@ int LayerLayout::LoadExtraImage(const XmlNode& node, const char* prefix) {
 
 bool LayerLayout::ReadVisualAttributes(VisualLayoutItem* record, const XmlNode& node, bool readId,
                                        LayoutItem* parent) {
-  bool hasX = ReadIntAttribute(&record->x, node, "x");
-  bool hasY = ReadIntAttribute(&record->y, node, "y");
+  bool hasX = ReadNumber(&record->x, node, "x");
+  bool hasY = ReadNumber(&record->y, node, "y");
   ReadFloatAttribute(&record->xScale, node, "xScale");
   ReadFloatAttribute(&record->yScale, node, "yScale");
   ReadFloatAttribute(&record->rotation, node, "Rotate");
-  if (ReadIntAttribute(&record->alpha, node, "Alpha")) {
+  if (ReadNumber(&record->alpha, node, "Alpha")) {
     record->alpha = ClampInt(record->alpha, 0, 255);
   }
   bool complete = hasX && hasY;
@@ -506,38 +534,41 @@ void LayerLayout::LoadAnimation(const XmlNode& node, int mode) {
   auto a = std::make_unique<AnimationLayoutItem>();
   a->id = imageId;
   a->mode = mode;
-  ReadIntAttribute(&a->x, node, "x");
-  ReadIntAttribute(&a->y, node, "y");
+  ReadNumber(&a->x, node, "x");
+  ReadNumber(&a->y, node, "y");
   struct IntField {
     const char* name;
     int* field;
+    bool count;  // a number of tiles rather than pixels or milliseconds
   } ints[] = {
-      {"TileCount", &a->tileCount},
-      {"TileColumns", &a->tileColumns},
-      {"TimingPerFrameMS", &a->timingPerFrameMs},
-      {"StartTile", &a->startTile},
-      {"Loops", &a->loops},
-      {"DelayMS", &a->delayMs},
-      {"MidDelayMS", &a->midDelayMs},
-      {"RandomStartDelayMS", &a->randomStartDelayMs},
-      {"RandomEndDelayMS", &a->randomEndDelayMs},
-      {"RandomStartLoops", &a->randomStartLoops},
-      {"RandomEndLoops", &a->randomEndLoops},
-      {"CenterTile", &a->centerTile},
-      {"LeftStartOffset", &a->leftStartOffset},
-      {"RightStartOffset", &a->rightStartOffset},
-      {"OscillateChangeDelayMS", &a->oscillateChangeDelayMs},
-      {"ClipLeft", &a->clip.left},
-      {"ClipTop", &a->clip.top},
-      {"ClipRight", &a->clip.right},
-      {"ClipBottom", &a->clip.bottom},
-      {"MoveLeft", &a->move.left},
-      {"MoveTop", &a->move.top},
-      {"MoveRight", &a->move.right},
-      {"MoveBottom", &a->move.bottom},
-      {"TimingPerMoveMS", &a->timingPerMoveMs},
+      {"TileCount", &a->tileCount, true},
+      {"TileColumns", &a->tileColumns, true},
+      {"TimingPerFrameMS", &a->timingPerFrameMs, false},
+      {"StartTile", &a->startTile, true},
+      {"Loops", &a->loops, false},
+      {"DelayMS", &a->delayMs, false},
+      {"MidDelayMS", &a->midDelayMs, false},
+      {"RandomStartDelayMS", &a->randomStartDelayMs, false},
+      {"RandomEndDelayMS", &a->randomEndDelayMs, false},
+      {"RandomStartLoops", &a->randomStartLoops, false},
+      {"RandomEndLoops", &a->randomEndLoops, false},
+      {"CenterTile", &a->centerTile, true},
+      {"LeftStartOffset", &a->leftStartOffset, true},
+      {"RightStartOffset", &a->rightStartOffset, true},
+      {"OscillateChangeDelayMS", &a->oscillateChangeDelayMs, false},
+      {"ClipLeft", &a->clip.left, false},
+      {"ClipTop", &a->clip.top, false},
+      {"ClipRight", &a->clip.right, false},
+      {"ClipBottom", &a->clip.bottom, false},
+      {"MoveLeft", &a->move.left, false},
+      {"MoveTop", &a->move.top, false},
+      {"MoveRight", &a->move.right, false},
+      {"MoveBottom", &a->move.bottom, false},
+      {"TimingPerMoveMS", &a->timingPerMoveMs, false},
   };
-  for (const IntField& f : ints) ReadIntAttribute(f.field, node, f.name);
+  for (const IntField& f : ints) {
+    ReadBoundedInt(f.field, node, f.name, f.count ? kMaxLayoutCount : kMaxLayoutNumber);
+  }
   ReadFloatAttribute(&a->xPerFrame, node, "xPerFrame");
   ReadFloatAttribute(&a->yPerFrame, node, "yPerFrame");
   ParseMoveDirection(node.GetAttribute("xMoveDirection"), &a->xMoveDirection);
@@ -562,9 +593,9 @@ LayoutItem* LayerLayout::LoadAnimationEffect(const XmlNode& node) {
   if (id == -1) return nullptr;
   auto effect = std::make_unique<AnimationEffectLayoutItem>();
   effect->id = id;
-  ReadIntAttribute(&effect->x, node, "x");
-  ReadIntAttribute(&effect->y, node, "y");
-  ReadIntAttribute(&effect->startDelayMs, node, "StartDelayMS");
+  ReadNumber(&effect->x, node, "x");
+  ReadNumber(&effect->y, node, "y");
+  ReadNumber(&effect->startDelayMs, node, "StartDelayMS");
   effect->align = ParseAlign(node.GetAttribute("Align"));
   ReadBoolAttribute(&effect->alignLocked, node, "AlignLocked");
   widgets_.push_back(std::move(effect));
@@ -580,7 +611,7 @@ void LayerLayout::LoadAnimationEffectContent(const XmlNode& node,
   } else if (Is(name, "TextEffect")) {
     effect->contentKind = AnimationEffectLayoutItem::kTextContent;
     effect->font = FindFont(node);
-    ReadIntAttribute(&effect->lineHeight, node, "LineHeight");
+    ReadNumber(&effect->lineHeight, node, "LineHeight");
     effect->display = node.GetAttribute("Display");
   } else if (Is(name, "NumberTextEffect")) {
     effect->contentKind = AnimationEffectLayoutItem::kNumberContent;
@@ -621,9 +652,9 @@ void LayerLayout::LoadText(const XmlNode& node, LayoutItem* parent) {
   text->fontId = LookupId(node, "FontID");
   text->display = node.GetAttribute("Display");
   text->align = ParseAlign(node.GetAttribute("Align"));
-  ReadIntAttribute(&text->lineHeight, node, "LineHeight");
-  ReadIntAttribute(&text->maxWidth, node, "MaxWidth");
-  ReadIntAttribute(&text->maxHeight, node, "MaxHeight");
+  ReadNumber(&text->lineHeight, node, "LineHeight");
+  ReadNumber(&text->maxWidth, node, "MaxWidth");
+  ReadNumber(&text->maxHeight, node, "MaxHeight");
   ReadVisualAttributes(text.get(), node, true, parent);
   paint_.push_back(std::move(text));
 }
@@ -632,27 +663,27 @@ bool LayerLayout::ReadButtonAttributes(ControlLayoutItem* record, const XmlNode&
   if (node.GetAttribute("Src") == nullptr) return false;
   record->id = LoadImageAttributes(node, nullptr, false, kLoadNow);
   if (record->id == -1) return false;
-  ReadIntAttribute(&record->x, node, "x");
-  ReadIntAttribute(&record->y, node, "y");
+  ReadNumber(&record->x, node, "x");
+  ReadNumber(&record->y, node, "y");
   record->controlId = LookupId(node, "ID");
-  ReadIntAttribute(&record->states, node, "States");
+  ReadCount(&record->states, node, "States");
   record->states = std::max(record->states, 1);  // the strip is divided by it
   record->display = node.GetAttribute("Display");
   record->font = FindFont(node);
-  ReadIntAttribute(&record->xTextPos, node, "xTextPos");
-  ReadIntAttribute(&record->yTextPos, node, "yTextPos");
-  ReadIntAttribute(&record->disabledAlpha, node, "DisabledAlpha");
+  ReadNumber(&record->xTextPos, node, "xTextPos");
+  ReadNumber(&record->yTextPos, node, "yTextPos");
+  ReadNumber(&record->disabledAlpha, node, "DisabledAlpha");
   ParseImageDirection(node.GetAttribute("ImageDirection"), &record->imageDirection);
-  ReadIntAttribute(&record->hitArea, node, "HitArea");
+  ReadNumber(&record->hitArea, node, "HitArea");
   return true;
 }
 
 LayoutItem* LayerLayout::LoadButton(const XmlNode& node) {
   auto button = std::make_unique<ButtonLayoutItem>();
   if (!ReadButtonAttributes(button.get(), node)) return nullptr;
-  ReadIntAttribute(&button->xTextOffset, node, "xTextOffset");
-  ReadIntAttribute(&button->yTextOffset, node, "yTextOffset");
-  ReadIntAttribute(&button->lineHeight, node, "LineHeight");
+  ReadNumber(&button->xTextOffset, node, "xTextOffset");
+  ReadNumber(&button->yTextOffset, node, "yTextOffset");
+  ReadNumber(&button->lineHeight, node, "LineHeight");
   ReadFloatAttribute(&button->textRotationDeg, node, "TextRotationDeg");
   widgets_.push_back(std::move(button));
   return widgets_.back().get();
@@ -665,10 +696,10 @@ void LayerLayout::LoadPopupHelp(const XmlNode& node, LayoutItem* parent) {
   if (imageId == -1) return;
   ButtonTooltip& tip = button->tooltip;
   tip.imageId = imageId;
-  ReadIntAttribute(&tip.x, node, "x");
-  ReadIntAttribute(&tip.y, node, "y");
-  ReadIntAttribute(&tip.textX, node, "xTextPos");
-  ReadIntAttribute(&tip.textY, node, "yTextPos");
+  ReadNumber(&tip.x, node, "x");
+  ReadNumber(&tip.y, node, "y");
+  ReadNumber(&tip.textX, node, "xTextPos");
+  ReadNumber(&tip.textY, node, "yTextPos");
   tip.display = node.GetAttribute("Display");
   tip.font = FindFont(node);
 }
@@ -701,21 +732,21 @@ void LayerLayout::LoadSlider(const XmlNode& node) {
   auto slider = std::make_unique<SliderLayoutItem>();
   slider->id = imageId;
   slider->controlId = LookupId(node, "ID");
-  ReadIntAttribute(&slider->x, node, "x");
-  ReadIntAttribute(&slider->y, node, "y");
-  ReadIntAttribute(&slider->width, node, "Width");
+  ReadNumber(&slider->x, node, "x");
+  ReadNumber(&slider->y, node, "y");
+  ReadNumber(&slider->width, node, "Width");
   ParseImageDirection(node.GetAttribute("ImageDirection"), &slider->imageDirection);
   widgets_.push_back(std::move(slider));
 }
 
 void LayerLayout::ReadBoxAttributes(BoxLayoutItem* record, const XmlNode& node) {
   record->id = LookupId(node, "ID");
-  ReadIntAttribute(&record->x, node, "x");
-  ReadIntAttribute(&record->y, node, "y");
-  ReadIntAttribute(&record->width, node, "Width");
-  ReadIntAttribute(&record->height, node, "Height");
-  ReadIntAttribute(&record->yTextPos, node, "yTextPos");
-  ReadIntAttribute(&record->disabledAlpha, node, "DisabledAlpha");
+  ReadNumber(&record->x, node, "x");
+  ReadNumber(&record->y, node, "y");
+  ReadNumber(&record->width, node, "Width");
+  ReadNumber(&record->height, node, "Height");
+  ReadNumber(&record->yTextPos, node, "yTextPos");
+  ReadNumber(&record->disabledAlpha, node, "DisabledAlpha");
   record->font = FindFont(node);
   record->selectionColor = ReadColorAttribute(node.GetAttribute("SelectionColor"));
   record->borderDarkColor = ReadColorAttribute(node.GetAttribute("BorderDarkColor"));
@@ -726,18 +757,18 @@ void LayerLayout::ReadBoxAttributes(BoxLayoutItem* record, const XmlNode& node) 
 void LayerLayout::LoadListBox(const XmlNode& node) {
   auto list = std::make_unique<ListBoxLayoutItem>();
   ReadBoxAttributes(list.get(), node);
-  ReadIntAttribute(&list->itemsVisible, node, "ItemsVisible");
+  ReadCount(&list->itemsVisible, node, "ItemsVisible");
   list->itemsVisible = std::max(list->itemsVisible, 1);  // the height is divided by it
-  ReadIntAttribute(&list->itemsLocked, node, "ItemsLocked");
-  ReadIntAttribute(&list->xTextPos, node, "xTextPos");
+  ReadCount(&list->itemsLocked, node, "ItemsLocked");
+  ReadNumber(&list->xTextPos, node, "xTextPos");
   if (node.GetAttribute("UpSrc") != nullptr) {
     list->upImageId = LoadExtraImage(node, "Up");
     list->downImageId = LoadExtraImage(node, "Down");
   }
-  ReadIntAttribute(&list->upDownMargin, node, "UpDownMargin");
+  ReadNumber(&list->upDownMargin, node, "UpDownMargin");
   list->iconsImageId = LoadExtraImage(node, "Icons");
-  ReadIntAttribute(&list->iconsCount, node, "IconsCount");
-  ReadIntAttribute(&list->iconsColumns, node, "IconsColumns");
+  ReadCount(&list->iconsCount, node, "IconsCount");
+  ReadCount(&list->iconsColumns, node, "IconsColumns");
   ParseImageDirection(node.GetAttribute("ImageDirection"), &list->imageDirection);
   widgets_.push_back(std::move(list));
 }
@@ -745,7 +776,7 @@ void LayerLayout::LoadListBox(const XmlNode& node) {
 void LayerLayout::LoadTextEntry(const XmlNode& node) {
   auto entry = std::make_unique<TextEntryLayoutItem>();
   ReadBoxAttributes(entry.get(), node);
-  ReadIntAttribute(&entry->maxChars, node, "MaxChars");
+  ReadCount(&entry->maxChars, node, "MaxChars");
   ReadBoolAttribute(&entry->showUnderline, node, "ShowUnderline");
   entry->caretColor = ReadColorAttribute(node.GetAttribute("CaretColor"));
   widgets_.push_back(std::move(entry));
@@ -756,10 +787,10 @@ LayoutItem* LayerLayout::LoadParticleEngine(const XmlNode& node) {
   if (id == -1) return nullptr;
   auto engine = std::make_unique<ParticleEngineLayoutItem>();
   engine->id = id;
-  ReadIntAttribute(&engine->x, node, "x");
-  ReadIntAttribute(&engine->y, node, "y");
-  ReadIntAttribute(&engine->engineLifeMs, node, "EngineLifeMS");
-  ReadIntAttribute(&engine->fadeOutDurationMs, node, "FadeOutDurationMS");
+  ReadNumber(&engine->x, node, "x");
+  ReadNumber(&engine->y, node, "y");
+  ReadNumber(&engine->engineLifeMs, node, "EngineLifeMS");
+  ReadNumber(&engine->fadeOutDurationMs, node, "FadeOutDurationMS");
   widgets_.push_back(std::move(engine));
   return widgets_.back().get();
 }
@@ -768,22 +799,21 @@ LayoutItem* LayerLayout::LoadParticleEmitter(const XmlNode& node, LayoutItem* pa
   auto* engine = As<ParticleEngineLayoutItem>(parent, kParticleEngineItem);
   if (engine == nullptr) return nullptr;
   auto e = std::make_unique<ParticleEmitterLayoutItem>();
-  ReadIntAttribute(&e->x, node, "x");
-  ReadIntAttribute(&e->y, node, "y");
-  ReadIntAttribute(&e->startDelayMs, node, "StartDelayMS");
-  ReadIntAttribute(&e->emitterLifeMs, node, "EmitterLifeMS");
-  ReadIntRangeAttribute(&e->particleLifeMs.first, &e->particleLifeMs.second, node,
-                        "ParticleLifeMS");
+  ReadNumber(&e->x, node, "x");
+  ReadNumber(&e->y, node, "y");
+  ReadNumber(&e->startDelayMs, node, "StartDelayMS");
+  ReadNumber(&e->emitterLifeMs, node, "EmitterLifeMS");
+  ReadNumberRange(&e->particleLifeMs.first, &e->particleLifeMs.second, node, "ParticleLifeMS");
   e->startDelayMs = ClampInt(e->startDelayMs, 0, kMaxShortTime);
   e->emitterLifeMs = ClampInt(e->emitterLifeMs, 0, kMaxShortTime);
   e->particleLifeMs.first = ClampInt(e->particleLifeMs.first, 0, kMaxShortTime);
   e->particleLifeMs.second = ClampInt(e->particleLifeMs.second, 0, kMaxShortTime);
   ReadFloatAttribute(&e->emitRate, node, "EmitRate");
-  ReadIntAttribute(&e->maxParticles, node, "MaxParticles");
-  ReadIntAttribute(&e->clusterCount, node, "ClusterCount");
+  ReadCount(&e->maxParticles, node, "MaxParticles");
+  ReadCount(&e->clusterCount, node, "ClusterCount");
   ReadBoolAttribute(&e->offsetRelative, node, "OffsetRelative");
   if (Is(node.GetAttribute("ImageSequence"), "ORDERED")) e->imageSequence = 1;
-  ReadIntAttribute(&e->imageCount, node, "ImageCount");
+  ReadCount(&e->imageCount, node, "ImageCount");
   e->imageCount = ClampInt(e->imageCount, 0, ParticleEmitterLayoutItem::kMaxFrames);
 
   if (e->imageCount == 1) {
@@ -814,28 +844,28 @@ void LayerLayout::LoadEmitterChild(const XmlNode& node, ParticleEmitterLayoutIte
   const char* name = node.GetName();
   if (Is(name, "EmitNormal")) {
     e->emission = ParticleEmitterLayoutItem::kEmitNormal;
-    ReadIntRangeAttribute(&e->xStart.first, &e->xStart.second, node, "xStart");
-    ReadIntRangeAttribute(&e->yStart.first, &e->yStart.second, node, "yStart");
+    ReadNumberRange(&e->xStart.first, &e->xStart.second, node, "xStart");
+    ReadNumberRange(&e->yStart.first, &e->yStart.second, node, "yStart");
     ReadFloatRangeAttribute(&e->xVelocity.first, &e->xVelocity.second, node, "xVelocity");
     ReadFloatRangeAttribute(&e->yVelocity.first, &e->yVelocity.second, node, "yVelocity");
     ReadFloatRangeAttribute(&e->acceleration.first, &e->acceleration.second, node, "Acceleration");
   } else if (Is(name, "EmitRing")) {
     e->emission = ParticleEmitterLayoutItem::kEmitRing;
-    ReadIntAttribute(&e->xOrigin, node, "xOrigin");
-    ReadIntAttribute(&e->yOrigin, node, "yOrigin");
-    ReadIntAttribute(&e->radius, node, "Radius");
+    ReadNumber(&e->xOrigin, node, "xOrigin");
+    ReadNumber(&e->yOrigin, node, "yOrigin");
+    ReadNumber(&e->radius, node, "Radius");
     ReadFloatAttribute(&e->angle, node, "Angle");
     ReadFloatRangeAttribute(&e->velocity.first, &e->velocity.second, node, "Velocity");
     ReadFloatRangeAttribute(&e->acceleration.first, &e->acceleration.second, node, "Acceleration");
     ReadFloatAttribute(&e->vectorAngle, node, "VectorAngle");
   } else if (Is(name, "VisualStatic")) {
-    ReadIntRangeAttribute(&e->alpha.first, &e->alpha.second, node, "Alpha");
+    ReadNumberRange(&e->alpha.first, &e->alpha.second, node, "Alpha");
     ReadFloatRangeAttribute(&e->scale.first, &e->scale.second, node, "Scale");
     ReadFloatRangeAttribute(&e->rotationDeg.first, &e->rotationDeg.second, node, "RotationDeg");
   } else if (Is(name, "VisualSequence")) {
     ParticleVisualKey key;
     ReadFloatAttribute(&key.index, node, "Index");
-    ReadIntAttribute(&key.alpha, node, "Alpha");
+    ReadNumber(&key.alpha, node, "Alpha");
     ReadFloatAttribute(&key.scale, node, "Scale");
     ReadFloatAttribute(&key.rotationDeg, node, "RotationDeg");
     e->visualKeys.push_back(key);
@@ -846,8 +876,8 @@ void LayerLayout::LoadEmitterChild(const XmlNode& node, ParticleEmitterLayoutIte
     ReadFloatAttribute(&e->xForce, node, "xForce");
     ReadFloatAttribute(&e->yForce, node, "yForce");
   } else if (Is(name, "PointGravity")) {
-    ReadIntAttribute(&e->gravityX, node, "xOrigin");
-    ReadIntAttribute(&e->gravityY, node, "yOrigin");
+    ReadNumber(&e->gravityX, node, "xOrigin");
+    ReadNumber(&e->gravityY, node, "yOrigin");
     ReadFloatAttribute(&e->gravityAcceleration, node, "Acceleration");
   } else if (Is(name, "Oscillate")) {
     const char* axis = node.GetAttribute("Axis");
@@ -855,8 +885,8 @@ void LayerLayout::LoadEmitterChild(const XmlNode& node, ParticleEmitterLayoutIte
       e->oscillateAxis = 1;
     else if (Is(axis, "Y"))
       e->oscillateAxis = 2;
-    ReadIntAttribute(&e->oscillatePeriodMs, node, "PeriodMS");
+    ReadNumber(&e->oscillatePeriodMs, node, "PeriodMS");
     e->oscillatePeriodMs = std::max(e->oscillatePeriodMs, 1);
-    ReadIntAttribute(&e->oscillateDistance, node, "Distance");
+    ReadNumber(&e->oscillateDistance, node, "Distance");
   }
 }

@@ -239,4 +239,52 @@ TEST_F(LayoutWidgets, EachBindingLayerGetsItsOwnWidgets) {
   second.Destroy();
 }
 
+// Numbers far outside any real screen, as a damaged file gives them: each is bounded when it is
+// read, so the widgets made from it divide by nothing and overflow nothing.
+TEST_F(LayoutWidgets, DamagedNumbersAreBoundedBeforeWidgetsUseThem) {
+  LayerLayout* layout = Create(R"(
+    <ListBox ID="LISTBOX_A" x="2147483647" y="-2147483648" Width="2147483647" Height="2147483647"
+        ItemsVisible="2147483647" ItemsLocked="-2147483648" IconsSrc="icons.png"
+        IconsCount="2147483647" IconsColumns="2147483647"/>
+    <Button Src="ok.png" ID="BTN_OK" x="2147483647" y="0" States="2147483647"
+        HitArea="-2147483648"/>
+    <AnimationSimple Src="anim.png" x="0" y="0" TileCount="2147483647" TileColumns="-2147483648"
+        TimingPerFrameMS="2147483647" Loops="-2147483648" DelayMS="99999999999"/>
+    <TextEntry ID="TEXT_NAME" x="0" y="0" Width="-2147483648" Height="20" MaxChars="2147483647"/>)");
+  ASSERT_NE(layout, nullptr);
+  const auto& widgets = layout->GetWidgetList();
+  ASSERT_EQ(widgets.size(), 4u);
+  auto* list = static_cast<const ListBoxLayoutItem*>(widgets[0].get());
+  auto* button = static_cast<const ButtonLayoutItem*>(widgets[1].get());
+  auto* sprite = static_cast<const AnimationLayoutItem*>(widgets[2].get());
+  auto* entry = static_cast<const TextEntryLayoutItem*>(widgets[3].get());
+  struct Case {
+    const char* what;
+    int value, bound;
+  } cases[] = {
+      {"list x", list->x, 1 << 20},
+      {"list y", list->y, 1 << 20},
+      {"list height", list->height, 1 << 20},
+      {"list rows", list->itemsVisible, 1 << 10},
+      {"list locked rows", list->itemsLocked, 1 << 10},
+      {"icons", list->iconsCount, 1 << 10},
+      {"icon columns", list->iconsColumns, 1 << 10},
+      {"button states", button->states, 1 << 10},
+      {"hit area", button->hitArea, 1 << 20},
+      {"tiles", sprite->tileCount, 1 << 10},
+      {"tile columns", sprite->tileColumns, 1 << 10},
+      {"frame time", sprite->timingPerFrameMs, 1 << 20},
+      {"loops", sprite->loops, 1 << 20},
+      {"delay", sprite->delayMs, 1 << 20},
+      {"entry width", entry->width, 1 << 20},
+      {"characters", entry->maxChars, 1 << 10},
+  };
+  for (const Case& c : cases) {
+    EXPECT_LE(c.value, c.bound) << c.what;
+    EXPECT_GE(c.value, -c.bound) << c.what;
+  }
+  EXPECT_EQ(layer_.GetChildren().size(), 3u);  // the list, the button and the entry were made
+  EXPECT_EQ(layer_.GetElements().size(), 1u);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/data/layer_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/data/archive_format.h"
@@ -59,6 +60,15 @@ bool ReadNumber(int* out, const XmlNode& node, const char* name) {
 
 bool ReadCount(int* out, const XmlNode& node, const char* name) {
   return ReadBoundedInt(out, node, name, kMaxLayoutCount);
+}
+
+// A float that code turns into an int (the emitters' forces): NaN gives 0, and the rest is held
+// where the conversion is defined.
+bool ReadWholeFloat(float* out, const XmlNode& node, const char* name) {
+  if (!ReadFloatAttribute(out, node, name)) return false;
+  const float limit = static_cast<float>(kMaxLayoutNumber);
+  *out = std::isnan(*out) ? 0.0f : std::clamp(*out, -limit, limit);
+  return true;
 }
 
 bool ReadNumberRange(int* first, int* second, const XmlNode& node, const char* name) {
@@ -873,8 +883,8 @@ void LayerLayout::LoadEmitterChild(const XmlNode& node, ParticleEmitterLayoutIte
     e->velocityRotation = true;
     ReadFloatAttribute(&e->rotationOffsetDeg, node, "RotationOffsetDeg");
   } else if (Is(name, "ExternalForce")) {
-    ReadFloatAttribute(&e->xForce, node, "xForce");
-    ReadFloatAttribute(&e->yForce, node, "yForce");
+    ReadWholeFloat(&e->xForce, node, "xForce");
+    ReadWholeFloat(&e->yForce, node, "yForce");
   } else if (Is(name, "PointGravity")) {
     ReadNumber(&e->gravityX, node, "xOrigin");
     ReadNumber(&e->gravityY, node, "yOrigin");

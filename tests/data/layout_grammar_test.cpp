@@ -258,6 +258,29 @@ TEST_F(LayoutGrammar, EmitterFramesAreNumberedBeforeTheExtension) {
   }
 }
 
+TEST_F(LayoutGrammar, EmitterForcesStayWithinWholeNumbers) {
+  // The emitters take their forces as whole numbers, so a force beyond them is held at the
+  // bound and one that is not a number counts as none.
+  LayerLayout* layout = Load("Forces.xml", R"(<?xml version="1.0"?>
+<Layer><ParticleEngine ID="PARTICLE_A">
+<ParticleEmitter><EmitNormal/><ExternalForce xForce="2.5" yForce="-7"/></ParticleEmitter>
+<ParticleEmitter><EmitNormal/><ExternalForce xForce="1e30" yForce="nan"/></ParticleEmitter>
+<ParticleEmitter><EmitNormal/><ExternalForce xForce="-inf" yForce="-1e30"/></ParticleEmitter>
+</ParticleEngine></Layer>)");
+  ASSERT_NE(layout, nullptr);
+  auto* engine = Widget<ParticleEngineLayoutItem>(layout, 0, kParticleEngineItem);
+  ASSERT_NE(engine, nullptr);
+  ASSERT_EQ(engine->emitters.size(), 3u);
+  const float bound = 1 << 20;
+  struct Case {
+    float x, y;
+  } cases[] = {{2.5f, -7.0f}, {bound, 0.0f}, {-bound, -bound}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_FLOAT_EQ(engine->emitters[i]->xForce, cases[i].x) << i;
+    EXPECT_FLOAT_EQ(engine->emitters[i]->yForce, cases[i].y) << i;
+  }
+}
+
 TEST_F(LayoutGrammar, EnumerationsWithoutRegardToCase) {
   struct Case {
     const char* text;

@@ -440,37 +440,6 @@ void ReachableColumns(double slope, double f0, int x, int size, double scale, in
 template <int Channels>
 inline void InteriorSample(const uint8_t* top, const uint8_t* bottom, int wx1, int wy1,
                            uint8_t* d) {
-#if defined(__SSE2__)
-  if constexpr (Channels == 4) {
-    // In single floats: every weight, product and partial sum is an integer below
-    // 255 * 65536 < 2^24, so the arithmetic is exact, in any order, and matches the integer sum.
-    const __m128 ax = _mm_setr_ps(static_cast<float>(256 - wx1), static_cast<float>(wx1),
-                                  static_cast<float>(256 - wx1), static_cast<float>(wx1));
-    const __m128 by = _mm_setr_ps(static_cast<float>(256 - wy1), static_cast<float>(256 - wy1),
-                                  static_cast<float>(wy1), static_cast<float>(wy1));
-    const __m128 weights = _mm_mul_ps(ax, by);  // w00, w10, w01, w11
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i t =
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
-    const __m128i b =
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero);
-    auto term = [](__m128i pixel16, __m128 weight) {
-      return _mm_mul_ps(_mm_cvtepi32_ps(pixel16), weight);
-    };
-    const __m128 w00 = _mm_shuffle_ps(weights, weights, 0x00);
-    const __m128 w10 = _mm_shuffle_ps(weights, weights, 0x55);
-    const __m128 w01 = _mm_shuffle_ps(weights, weights, 0xAA);
-    const __m128 w11 = _mm_shuffle_ps(weights, weights, 0xFF);
-    const __m128 sum = _mm_add_ps(
-        _mm_add_ps(term(_mm_unpacklo_epi16(t, zero), w00), term(_mm_unpackhi_epi16(t, zero), w10)),
-        _mm_add_ps(term(_mm_unpacklo_epi16(b, zero), w01), term(_mm_unpackhi_epi16(b, zero), w11)));
-    __m128i value = _mm_srli_epi32(_mm_add_epi32(_mm_cvttps_epi32(sum), _mm_set1_epi32(32768)), 16);
-    value = _mm_packs_epi32(value, value);
-    const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(value, value));
-    std::memcpy(d, &packed, 4);
-    return;
-  }
-#endif
   const uint32_t w00 = (256 - wx1) * (256 - wy1), w10 = wx1 * (256 - wy1);
   const uint32_t w01 = (256 - wx1) * wy1, w11 = wx1 * wy1;
   for (int c = 0; c < Channels; ++c) {
@@ -479,6 +448,40 @@ inline void InteriorSample(const uint8_t* top, const uint8_t* bottom, int wx1, i
     d[c] = static_cast<uint8_t>((sum + 32768) >> 16);
   }
 }
+
+#if defined(__SSE2__)
+// The same for 4-byte pixels with wx1 and wy1 in the first two lanes of fractions, in single
+// floats: every weight, product and partial sum is an integer below 255 * 65536 < 2^24, so the
+// arithmetic is exact, in any order, and matches the integer sum.
+inline void InteriorSample4(const uint8_t* top, const uint8_t* bottom, __m128i fractions,
+                            uint8_t* d) {
+  const __m128 f = _mm_cvtepi32_ps(fractions);
+  const __m128 fx = _mm_shuffle_ps(f, f, 0x00), fy = _mm_shuffle_ps(f, f, 0x55);
+  const __m128 ax =
+      _mm_add_ps(_mm_mul_ps(fx, _mm_setr_ps(-1, 1, -1, 1)), _mm_setr_ps(256, 0, 256, 0));
+  const __m128 by =
+      _mm_add_ps(_mm_mul_ps(fy, _mm_setr_ps(-1, -1, 1, 1)), _mm_setr_ps(256, 256, 0, 0));
+  const __m128 weights = _mm_mul_ps(ax, by);  // w00, w10, w01, w11
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
+  const __m128i b =
+      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero);
+  auto term = [](__m128i pixel16, __m128 weight) {
+    return _mm_mul_ps(_mm_cvtepi32_ps(pixel16), weight);
+  };
+  const __m128 w00 = _mm_shuffle_ps(weights, weights, 0x00);
+  const __m128 w10 = _mm_shuffle_ps(weights, weights, 0x55);
+  const __m128 w01 = _mm_shuffle_ps(weights, weights, 0xAA);
+  const __m128 w11 = _mm_shuffle_ps(weights, weights, 0xFF);
+  const __m128 sum = _mm_add_ps(
+      _mm_add_ps(term(_mm_unpacklo_epi16(t, zero), w00), term(_mm_unpackhi_epi16(t, zero), w10)),
+      _mm_add_ps(term(_mm_unpacklo_epi16(b, zero), w01), term(_mm_unpackhi_epi16(b, zero), w11)));
+  __m128i value = _mm_srli_epi32(_mm_add_epi32(_mm_cvttps_epi32(sum), _mm_set1_epi32(32768)), 16);
+  value = _mm_packs_epi32(value, value);
+  const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(value, value));
+  std::memcpy(d, &packed, 4);
+}
+#endif
 
 // Bilinear warp of Channels-byte pixels. Each destination pixel centre is mapped back through
 // the inverse matrix and the four nearest source samples are weighted with 8-bit fractions
@@ -563,14 +566,17 @@ int WarpAffine(const uint8_t* src, ImagingSize srcSize, int srcStep, ImagingRect
       if (_mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(f, innerLo), _mm_cmplt_pd(f, innerHi))) == 3) {
         // Non-negative, so truncation is the floor.
         const __m128i whole = _mm_cvttpd_epi32(f);
-        const __m128i weights = _mm_cvttpd_epi32(
+        const __m128i fractions = _mm_cvttpd_epi32(
             _mm_add_pd(_mm_mul_pd(_mm_sub_pd(f, _mm_cvtepi32_pd(whole)), _mm_set1_pd(256.0)),
                        _mm_set1_pd(0.5)));
         const int x0 = _mm_cvtsi128_si32(whole), y0 = _mm_cvtsi128_si32(_mm_srli_si128(whole, 4));
-        const int wx1 = _mm_cvtsi128_si32(weights);
-        const int wy1 = _mm_cvtsi128_si32(_mm_srli_si128(weights, 4));
         const uint8_t* top = base + static_cast<int64_t>(y0) * srcStep + x0 * Channels;
-        InteriorSample<Channels>(top, top + srcStep, wx1, wy1, d);
+        if constexpr (Channels == 4) {
+          InteriorSample4(top, top + srcStep, fractions, d);
+        } else {
+          InteriorSample<Channels>(top, top + srcStep, _mm_cvtsi128_si32(fractions),
+                                   _mm_cvtsi128_si32(_mm_srli_si128(fractions, 4)), d);
+        }
         continue;
       }
       const double fx = _mm_cvtsd_f64(f), fy = _mm_cvtsd_f64(_mm_unpackhi_pd(f, f));

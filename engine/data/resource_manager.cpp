@@ -148,7 +148,6 @@ bool ResourceManager::OpenArchive(const char* path) {
       static_cast<uint32_t>(header[2]) << 16 | static_cast<uint32_t>(header[3]) << 24;
   if (std::fseek(file.get(), 0, SEEK_END) != 0) return false;
   long fileSize = std::ftell(file.get());
-  // The directory must start after the offset word and within the file.
   // The directory must start after the offset word and within the file; one that would fill
   // more memory than any real directory is taken for a damaged archive.
   constexpr uint64_t kMaxDirectoryBytes = 64u << 20;

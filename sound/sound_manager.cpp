@@ -329,6 +329,7 @@ void SoundManager::SetMusicVolume(int volume) {
 
 void SoundManager::FadeMusic(int percent, int ms) {
   if (!g_soundSystem) return;
+  ms = std::max(ms, 0);  // the audio layer counts slides unsigned: less than none is none
   if (musicStream_) {
     int target = percent == 0 ? platform::AUDIO_FADE_OUT_STOP : MulDiv(musicVolume_, percent, 100);
     platform::AudioChannelSlideAttributes(musicStream_, platform::AUDIO_KEEP_FREQUENCY, target,

@@ -241,6 +241,25 @@ TEST_F(SoundManagerTest, PlayMusicFadesInAndWaitsWhileInactive) {
   EXPECT_EQ(Level(), 0.0f);
 }
 
+TEST_F(SoundManagerTest, AFadeOfNoTimeOrLessTakesEffectAtOnce) {
+  // A negative time is no time, never a slide of some seven weeks; both the single stream and
+  // the playlist fall silent at once.
+  sounds_.SetMusicVolume(100);
+  LoadLevelMusic(51, 0.5f);
+  const int tracks[] = {51};
+  const int seconds[] = {30};
+  for (bool playlist : {false, true}) {
+    if (playlist) {
+      sounds_.SetupPlaylist(tracks, seconds, 1, false, nullptr, 0, nullptr, 0, 0, 0);
+    } else {
+      sounds_.PlayMusic(51, true, 0);
+    }
+    ASSERT_GT(Level(), 0.0f) << playlist;
+    sounds_.FadeMusic(0, -1);
+    EXPECT_EQ(Level(), 0.0f) << playlist;
+  }
+}
+
 TEST_F(SoundManagerTest, PlaylistListsEndAtZeroAndSkipUnregisteredIds) {
   sounds_.SetMusicVolume(100);
   LoadLevelMusic(61, 0.1f);

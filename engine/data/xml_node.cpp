@@ -1,7 +1,6 @@
 #include "engine/data/xml_node.h"
 
 #include <cstring>
-#include <utility>
 
 #include "platform/text_encoding.h"
 
@@ -22,7 +21,23 @@ const LowerTable& Lower() {
   return table;
 }
 
+// Room for one more entry in an array of the arena. Outside a parse arrays double; the parser
+// hands over arrays of exact length.
+template <class T>
+T* GrowArray(XmlArena* arena, T* items, int32_t count, int32_t* capacity) {
+  if (count < *capacity) return items;
+  int32_t grown = *capacity < 4 ? 4 : *capacity * 2;
+  T* larger = arena->Allocate<T>(static_cast<size_t>(grown));
+  if (count > 0) std::memcpy(static_cast<void*>(larger), items, sizeof(T) * static_cast<size_t>(count));
+  *capacity = grown;
+  return larger;
+}
+
 }  // namespace
+
+const unsigned char* XmlLowerTable() {
+  return Lower().lower;
+}
 
 bool XmlNamesEqual(const char* a, size_t aLength, const char* b, size_t bLength) {
   if (aLength != bLength) return false;
@@ -41,163 +56,163 @@ bool XmlNamesEqual(const char* a, const char* b) {
   return XmlNamesEqual(a, std::strlen(a), b, std::strlen(b));
 }
 
-XmlNode::XmlNode(XmlNodeData* data) : data_(data) {}
-
-XmlNode::XmlNode(const XmlNode& other) : data_(other.data_) {
-  if (data_ != nullptr) ++data_->refs;
-}
-
 XmlNode& XmlNode::operator=(const XmlNode& other) {
   if (other.data_ == data_) return *this;
-  Release();
-  data_ = other.data_;
-  if (data_ != nullptr) ++data_->refs;
-  return *this;
+  XmlNode copy(other);
+  return *this = static_cast<XmlNode&&>(copy);
 }
 
-XmlNode::~XmlNode() {
-  Release();
+XmlNode& XmlNode::operator=(XmlNode&& other) noexcept {
+  if (this == &other) return *this;
+  if (data_ != nullptr) Release();
+  data_ = other.data_;
+  other.data_ = nullptr;
+  return *this;
 }
 
 void XmlNode::Release() {
   XmlNodeData* data = data_;
   data_ = nullptr;
-  if (data == nullptr || --data->refs > 0) return;
-  if (data->parent != nullptr) {
-    // Only reachable when a record lost its last reference while still linked: unlink it
-    // without touching the count again.
-    auto& siblings = data->parent->children;
-    for (size_t i = 0; i < siblings.size(); ++i) {
-      if (siblings[i].data_ == data) {
-        siblings[i].data_ = nullptr;
-        siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(i));
-        break;
-      }
-    }
+  XmlArena* arena = data->arena;
+  // With no handle left nothing in the document can be reached: no need to walk it.
+  if (arena->DropHandle()) {
+    arena->Destroy();
+    return;
   }
-  // A child still held elsewhere survives as a parentless tree of its own.
-  for (XmlNode& child : data->children) {
-    if (child.data_ != nullptr) child.data_->parent = nullptr;
-    child.Release();
+  if (--data->refs == 0) ReleaseRecord(data);
+}
+
+void XmlNode::ReleaseRecord(XmlNodeData* record) {
+  // A record reaches no references only when it has no parent: a parent holds one until its own
+  // release, which clears the link first. A child still held elsewhere survives, parentless.
+  for (int32_t i = 0; i < record->childCount; ++i) {
+    XmlNodeData* child = record->children[i];
+    child->parent = nullptr;
+    if (--child->refs == 0) ReleaseRecord(child);
   }
-  delete data;
+  record->childCount = 0;
+}
+
+XmlNodeData* XmlNode::NewRecord(XmlArena* arena, const char* name, uint32_t nameLength,
+                                bool isDeclaration) {
+  XmlNodeData* record = arena->Allocate<XmlNodeData>(1);
+  *record = XmlNodeData{};
+  record->name = name;
+  record->nameLength = nameLength;
+  record->arena = arena;
+  record->refs = 1;
+  record->isDeclaration = isDeclaration;
+  return record;
 }
 
 XmlNode XmlNode::CreateTop() {
-  return XmlNode(new XmlNodeData());
-}
-
-const char* XmlNode::GetName() const {
-  if (data_ == nullptr || !data_->name) return nullptr;
-  return data_->name->c_str();
+  XmlNode top;
+  top.data_ = NewRecord(XmlArena::Create(0), nullptr, 0, false);
+  top.data_->arena->AddHandle();
+  return top;
 }
 
 const char* XmlNode::GetAttribute(const char* name) const {
   if (data_ == nullptr || name == nullptr) return nullptr;
   size_t length = std::strlen(name);
-  for (const XmlAttribute& attribute : data_->attributes) {
-    if (XmlNamesEqual(attribute.name.data(), attribute.name.size(), name, length)) {
-      return attribute.value ? attribute.value->c_str() : nullptr;
-    }
+  const XmlAttribute* attributes = data_->attributes;
+  for (int32_t i = 0; i < data_->attributeCount; ++i) {
+    const XmlAttribute& attribute = attributes[i];
+    if (XmlNamesEqual(attribute.name, attribute.nameLength, name, length)) return attribute.value;
   }
   return nullptr;
 }
 
-int XmlNode::ChildCount() const {
-  return data_ == nullptr ? 0 : static_cast<int>(data_->children.size());
-}
-
-XmlNode XmlNode::GetChild(int index) const {
-  if (index < 0 || index >= ChildCount()) return XmlNode();
-  return data_->children[static_cast<size_t>(index)];
-}
-
-bool XmlNode::IsDeclaration() const {
-  return data_ != nullptr && data_->isDeclaration;
-}
-
 int XmlNode::ElementCount() const {
   if (data_ == nullptr) return 0;
-  return static_cast<int>(data_->children.size() + data_->texts.size() +
-                          data_->clearSections.size() + data_->attributes.size());
-}
-
-int XmlNode::AttributeCount() const {
-  return data_ == nullptr ? 0 : static_cast<int>(data_->attributes.size());
+  return data_->childCount + data_->attributeCount + TextCount() + ClearSectionCount();
 }
 
 const XmlAttribute* XmlNode::GetAttributeAt(int index) const {
   if (index < 0 || index >= AttributeCount()) return nullptr;
-  return &data_->attributes[static_cast<size_t>(index)];
+  return &data_->attributes[index];
 }
 
 int XmlNode::TextCount() const {
-  return data_ == nullptr ? 0 : static_cast<int>(data_->texts.size());
+  return data_ == nullptr || data_->extras == nullptr ? 0 : data_->extras->textCount;
 }
 
 const char* XmlNode::GetText(int index) const {
   if (index < 0 || index >= TextCount()) return nullptr;
-  return data_->texts[static_cast<size_t>(index)].c_str();
+  return data_->extras->texts[index];
 }
 
 int XmlNode::ClearSectionCount() const {
-  return data_ == nullptr ? 0 : static_cast<int>(data_->clearSections.size());
+  return data_ == nullptr || data_->extras == nullptr ? 0 : data_->extras->clearSectionCount;
 }
 
 const XmlClearSection* XmlNode::GetClearSection(int index) const {
   if (index < 0 || index >= ClearSectionCount()) return nullptr;
-  return &data_->clearSections[static_cast<size_t>(index)];
+  return &data_->extras->clearSections[index];
 }
 
 XmlNode XmlNode::GetParent() const {
   if (data_ == nullptr || data_->parent == nullptr) return XmlNode();
-  ++data_->parent->refs;
-  return XmlNode(data_->parent);
+  return Adopt(data_->parent);
 }
 
-int XmlNode::RefCount() const {
-  return data_ == nullptr ? 0 : data_->refs;
+XmlNodeExtras* XmlNode::Extras() {
+  if (data_->extras == nullptr) {
+    data_->extras = data_->arena->Allocate<XmlNodeExtras>(1);
+    *data_->extras = XmlNodeExtras{};
+  }
+  return data_->extras;
 }
 
 XmlNode XmlNode::AddChild(const char* name, bool isDeclaration) {
-  if (name == nullptr) return XmlNode();
-  return AddChild(std::string(name), isDeclaration);
-}
-
-XmlNode XmlNode::AddChild(std::string name, bool isDeclaration) {
-  if (data_ == nullptr) return XmlNode();
-  auto* child = new XmlNodeData();
-  child->name = std::move(name);
-  child->isDeclaration = isDeclaration;
+  if (data_ == nullptr || name == nullptr) return XmlNode();
+  XmlArena* arena = data_->arena;
+  size_t length = std::strlen(name);
+  XmlNodeData* child =
+      NewRecord(arena, arena->CopyString(name, length), static_cast<uint32_t>(length),
+                isDeclaration);  // its one reference is the parent's
   child->parent = data_;
-  data_->children.push_back(XmlNode(child));  // the parent's reference
-  return data_->children.back();              // and the caller's
-}
-
-XmlAttribute* XmlNode::AddAttribute(std::string name, std::optional<std::string> value) {
-  if (data_ == nullptr) return nullptr;
-  // Layout elements carry a handful of attributes: one allocation instead of several moves.
-  if (data_->attributes.empty()) data_->attributes.reserve(8);
-  data_->attributes.push_back(XmlAttribute{std::move(name), std::move(value)});
-  return &data_->attributes.back();
+  data_->children =
+      GrowArray(arena, data_->children, data_->childCount, &data_->childCapacity);
+  data_->children[data_->childCount++] = child;
+  return Adopt(child);
 }
 
 XmlAttribute* XmlNode::AddAttribute(const char* name, const char* value) {
-  if (name == nullptr) return nullptr;
-  std::optional<std::string> stored;
-  if (value != nullptr) stored = std::string(value);
-  return AddAttribute(std::string(name), std::move(stored));
+  if (data_ == nullptr || name == nullptr) return nullptr;
+  XmlArena* arena = data_->arena;
+  XmlAttribute attribute{};
+  size_t nameLength = std::strlen(name);
+  attribute.name = arena->CopyString(name, nameLength);
+  attribute.nameLength = static_cast<uint32_t>(nameLength);
+  if (value != nullptr) {
+    size_t valueLength = std::strlen(value);
+    attribute.value = arena->CopyString(value, valueLength);
+    attribute.valueLength = static_cast<uint32_t>(valueLength);
+  }
+  data_->attributes =
+      GrowArray(arena, data_->attributes, data_->attributeCount, &data_->attributeCapacity);
+  data_->attributes[data_->attributeCount] = attribute;
+  return &data_->attributes[data_->attributeCount++];
 }
 
-const char* XmlNode::AddText(std::string text) {
-  if (data_ == nullptr) return nullptr;
-  data_->texts.push_back(std::move(text));
-  return data_->texts.back().c_str();
+const char* XmlNode::AddText(const char* text) {
+  if (data_ == nullptr || text == nullptr) return nullptr;
+  XmlNodeExtras* extras = Extras();
+  const char* copy = data_->arena->CopyString(text, std::strlen(text));
+  extras->texts =
+      GrowArray(data_->arena, extras->texts, extras->textCount, &extras->textCapacity);
+  extras->texts[extras->textCount++] = copy;
+  return copy;
 }
 
-XmlClearSection* XmlNode::AddClearSection(std::string content, const char* opener,
+XmlClearSection* XmlNode::AddClearSection(const char* content, const char* opener,
                                           const char* closer) {
-  if (data_ == nullptr) return nullptr;
-  data_->clearSections.push_back(XmlClearSection{std::move(content), opener, closer});
-  return &data_->clearSections.back();
+  if (data_ == nullptr || content == nullptr) return nullptr;
+  XmlNodeExtras* extras = Extras();
+  XmlClearSection section{data_->arena->CopyString(content, std::strlen(content)), opener, closer};
+  extras->clearSections = GrowArray(data_->arena, extras->clearSections,
+                                    extras->clearSectionCount, &extras->clearSectionCapacity);
+  extras->clearSections[extras->clearSectionCount] = section;
+  return &extras->clearSections[extras->clearSectionCount++];
 }

@@ -1,7 +1,10 @@
 #include "engine/data/xml_parser.h"
 
+#include <bit>
 #include <cstring>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -20,41 +23,81 @@ enum TokenKind {
 
 struct Token {
   TokenKind kind;
+  int section;  // index into kSections for kSection
   size_t start;
   size_t length;
-  int section;  // index into kSections for kSection
+  bool mayHoldEntity = true;  // false for quoted text known to hold no '&'
 };
+
+// Byte classes, so that scanning costs one look-up per byte.
+enum : unsigned char {
+  kSpaceClass = 1,   // space, tab, carriage return, line feed
+  kStopClass = 2,    // ends plain text: whitespace, '<', '>', '='
+  kSlashClass = 4,   // ends plain text when '>' follows
+  kTokenClass = 8,   // starts a token other than plain text: '<', '>', '=', '/' and quotes
+  kBangClass = 16,   // may follow '<' in the openers "<!..." under the name comparison's rule
+  kPreClass = 32,    // likewise for "<PRE>"
+  kScriptClass = 64  // likewise for "<Script>"
+};
+constexpr unsigned char kSectionClasses = kBangClass | kPreClass | kScriptClass;
 
 struct SectionKind {
   const char* opener;
   size_t openerLength;
   const char* closer;
   size_t closerLength;
+  unsigned char gate;  // the class of the opener's second byte
 };
 
 // Tried in this order; openers compare without case, closers exactly. Every opener starts
 // with '<'.
 constexpr SectionKind kSections[] = {
-    {"<![CDATA[", 9, "]]>", 3}, {"<PRE>", 5, "</PRE>", 6}, {"<Script>", 8, "</Script>", 9},
-    {"<!--", 4, "-->", 3},      {"<!DOCTYPE", 9, ">", 1},
+    {"<![CDATA[", 9, "]]>", 3, kBangClass},    {"<PRE>", 5, "</PRE>", 6, kPreClass},
+    {"<Script>", 8, "</Script>", 9, kScriptClass}, {"<!--", 4, "-->", 3, kBangClass},
+    {"<!DOCTYPE", 9, ">", 1, kBangClass},
 };
 
 struct Entity {
   const char* text;
+  size_t length;
   char value;
 };
 
 constexpr Entity kEntities[] = {
-    {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''},
+    {"&amp;", 5, '&'}, {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&quot;", 6, '"'}, {"&apos;", 6, '\''},
 };
 
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+struct ByteClasses {
+  ByteClasses() {
+    for (unsigned char c : {' ', '\t', '\r', '\n'}) of[c] |= kSpaceClass | kStopClass;
+    for (unsigned char c : {'<', '>', '='}) of[c] |= kStopClass;
+    of[static_cast<unsigned char>('/')] |= kSlashClass;
+    for (unsigned char c : {'<', '>', '=', '/', '"', '\''}) of[c] |= kTokenClass;
+    const unsigned char* lower = XmlLowerTable();
+    for (const SectionKind& kind : kSections) {
+      unsigned char second = static_cast<unsigned char>(kind.opener[1]);
+      for (int c = 0; c < 256; ++c) {
+        if (c == second || lower[c] == lower[second]) of[c] |= kind.gate;
+      }
+    }
+  }
+  unsigned char of[256] = {};
+};
+
+const ByteClasses& Classes() {
+  static const ByteClasses classes;
+  return classes;
 }
 
-bool StartsWithNoCase(const char* text, size_t available, const char* prefix) {
-  size_t length = std::strlen(prefix);
-  return available >= length && XmlNamesEqual(text, length, prefix, length);
+// Byte-wise comparison without regard to case, as XmlNamesEqual does it, for the hot paths.
+inline bool SameNoCase(const char* a, const char* b, size_t n, const unsigned char* lower) {
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i] && lower[static_cast<unsigned char>(a[i])] !=
+                            lower[static_cast<unsigned char>(b[i])]) {
+      return false;
+    }
+  }
+  return true;
 }
 
 int DigitValue(char c, bool hex) {
@@ -64,270 +107,66 @@ int DigitValue(char c, bool hex) {
   return -1;
 }
 
-class Parser {
- public:
-  Parser(const char* text, size_t length) : text_(text), length_(length) {
-    // The first zero byte ends the text; nothing beyond it or beyond length is ever read.
-    const void* zero = std::memchr(text, 0, length);
-    if (zero != nullptr) length_ = static_cast<size_t>(static_cast<const char*>(zero) - text);
+// Decodes the entities of length bytes (none of them zero) into out, which has room for
+// length bytes and may not overlap the input. Gives the decoded length, or -1 for an unknown
+// entity or a malformed reference.
+std::ptrdiff_t DecodeEntities(const char* text, size_t length, char* out) {
+  const unsigned char* lower = XmlLowerTable();
+  size_t i = 0;
+  size_t o = 0;
+  while (i < length) {
+    const void* amp = std::memchr(text + i, '&', length - i);
+    size_t plainEnd = amp == nullptr ? length : static_cast<size_t>(static_cast<const char*>(amp) - text);
+    if (plainEnd > i) {
+      std::memcpy(out + o, text + i, plainEnd - i);
+      o += plainEnd - i;
+      i = plainEnd;
+    }
+    if (i == length) break;
+    size_t remaining = length - i;
+    if (remaining >= 3 && text[i + 1] == '#') {
+      size_t j = i + 2;
+      bool hex = text[j] == 'x' || text[j] == 'X';
+      if (hex) ++j;
+      const void* semi = std::memchr(text + j, ';', length - j);
+      if (semi == nullptr) return -1;
+      size_t end = static_cast<size_t>(static_cast<const char*>(semi) - text);
+      unsigned value = 0;
+      for (; j < end; ++j) {
+        int digit = DigitValue(text[j], hex);
+        if (digit < 0) return -1;
+        value = (value * (hex ? 16u : 10u) + static_cast<unsigned>(digit)) & 0xFFu;
+      }
+      out[o++] = static_cast<char>(value);
+      i = end + 1;
+      continue;
+    }
+    bool matched = false;
+    for (const Entity& entity : kEntities) {
+      if (remaining >= entity.length && SameNoCase(text + i, entity.text, entity.length, lower)) {
+        out[o++] = entity.value;
+        i += entity.length;
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) return -1;
   }
+  return static_cast<std::ptrdiff_t>(o);
+}
 
-  // Parses the content of node (the top node) or, for a child, the rest of its tag after the
-  // name and then its content. False ends the whole parse.
-  bool ParseElement(XmlNode& node, bool isTop, int depth);
-
-  int error() const { return error_; }
-  // Where the parse stopped, or where the missing end tag belonged for an unmatched one.
-  size_t ErrorPosition() const { return error_ == kXmlUnmatchedEndTag ? missingEnd_ : stop_; }
-
- private:
-  Token Next();
-  Token ScanPlain(size_t start, size_t from);
-  bool Fail(int code) {
-    error_ = code;
-    stop_ = index_;
-    return false;
-  }
-  bool CloseText(XmlNode& node, size_t start, size_t end, bool decode);
-  bool EndTagMatches(size_t tagStart, size_t tagLength, const char* name) const;
-
-  const char* text_;
-  size_t length_;
-  size_t index_ = 0;
-  int error_ = kXmlOk;
-  size_t stop_ = 0;
-  size_t missingEnd_ = 0;
-  bool pending_ = false;  // an end tag that matched the element it closed is travelling up
-  size_t pendingStart_ = 0;
-  size_t pendingLength_ = 0;
+// The builder's stacks: the items of every open element, in document order. An element takes
+// its share off the top when it ends, as exact arrays in the arena. Kept per thread between
+// parses, so a parse normally allocates nothing but its arena.
+struct XmlScratch {
+  std::vector<XmlNodeData*> children;
+  std::vector<XmlAttribute> attributes;
+  std::vector<const char*> texts;
+  std::vector<XmlClearSection> clearSections;
+  bool busy = false;
 };
 
-Token Parser::ScanPlain(size_t start, size_t from) {
-  size_t i = from;
-  while (i < length_) {
-    char c = text_[i];
-    if (IsSpace(c) || c == '<' || c == '>' || c == '=') break;
-    if (c == '/' && i + 1 < length_ && text_[i + 1] == '>') break;
-    ++i;
-  }
-  index_ = i;
-  return Token{kPlain, start, i - start, -1};
-}
-
-Token Parser::Next() {
-  while (index_ < length_ && IsSpace(text_[index_])) ++index_;
-  size_t start = index_;
-  if (start >= length_) return Token{kEnd, start, 0, -1};
-  size_t available = length_ - start;
-  char c = text_[start];
-  if (c == '<') {
-    for (int s = 0; s < static_cast<int>(std::size(kSections)); ++s) {
-      size_t length = kSections[s].openerLength;
-      if (available >= length &&
-          XmlNamesEqual(text_ + start, length, kSections[s].opener, length)) {
-        index_ += length;
-        return Token{kSection, start, length, s};
-      }
-    }
-  }
-  char next = available > 1 ? text_[start + 1] : '\0';
-  if (c == '"' || c == '\'') {
-    size_t i = start + 1;
-    while (i < length_ && text_[i] != c && text_[i] != '<') ++i;
-    if (i < length_ && text_[i] == c) {
-      index_ = i + 1;
-      return Token{kQuoted, start, i + 1 - start, -1};
-    }
-    // An unpartnered quote is plain text that starts at the quote.
-    return ScanPlain(start, start + 1);
-  }
-  auto single = [&](TokenKind kind, size_t length) {
-    index_ += length;
-    return Token{kind, start, length, -1};
-  };
-  if (c == '/' && next == '>') return single(kSlashGt, 2);
-  if (c == '<') {
-    if (next == '/') return single(kCloseOpen, 2);
-    if (next == '?') return single(kDeclOpen, 2);
-    return single(kOpen, 1);
-  }
-  if (c == '=') return single(kEq, 1);
-  if (c == '>') return single(kGt, 1);
-  return ScanPlain(start, start + 1);
-}
-
-bool Parser::CloseText(XmlNode& node, size_t start, size_t end, bool decode) {
-  while (end > start && IsSpace(text_[end - 1])) --end;
-  std::string text;
-  if (!decode) {
-    text.assign(text_ + start, end - start);
-  } else if (!DecodeXmlEntities(text_ + start, end - start, &text)) {
-    return Fail(kXmlBadEntity);
-  }
-  node.AddText(std::move(text));
-  return true;
-}
-
-bool Parser::EndTagMatches(size_t tagStart, size_t tagLength, const char* name) const {
-  size_t n = std::strlen(name);
-  if (tagLength < n || !XmlNamesEqual(text_ + tagStart, n, name, n)) return false;
-  // So that an end tag Item closes neither Items nor Ite.
-  size_t after = tagStart + n;
-  if (after >= length_) return false;
-  char c = text_[after];
-  return IsSpace(c) || c == '/' || c == '<' || c == '=' || c == '>';
-}
-
-bool Parser::ParseElement(XmlNode& node, bool isTop, int depth) {
-  enum { kAttrName, kAttrEquals, kAttrValue } attr = kAttrName;
-  bool inTag = !isTop;
-  bool declaration = node.IsDeclaration();
-  size_t nameStart = 0;
-  size_t nameLength = 0;
-  bool textPending = false;
-  size_t textStart = 0;
-
-  auto storeNameWithoutValue = [&]() {
-    if (nameLength > 0) node.AddAttribute(std::string(text_ + nameStart, nameLength), {});
-    nameLength = 0;
-  };
-
-  for (;;) {
-    Token t = Next();
-    if (t.kind == kEnd) {
-      // A declaration has no end tag; every other element must close before the text ends.
-      if (!declaration && !isTop) {
-        error_ = kXmlUnmatchedEndTag;
-        missingEnd_ = index_;
-        return false;
-      }
-      return true;
-    }
-
-    if (inTag) {
-      switch (attr) {
-        case kAttrName:
-          if (t.kind == kPlain) {
-            nameStart = t.start;
-            nameLength = t.length;
-            attr = kAttrEquals;
-          } else if (t.kind == kGt) {
-            inTag = false;
-          } else if (t.kind == kSlashGt) {
-            return true;
-          } else {
-            return Fail(kXmlBadTagToken);
-          }
-          continue;
-        case kAttrEquals:
-          if (t.kind == kPlain) {
-            storeNameWithoutValue();
-            nameStart = t.start;
-            nameLength = t.length;
-          } else if (t.kind == kEq) {
-            attr = kAttrValue;
-          } else if (t.kind == kGt || t.kind == kSlashGt) {
-            if (declaration && nameLength > 0 && text_[nameStart + nameLength - 1] == '?') {
-              --nameLength;
-            }
-            storeNameWithoutValue();
-            if (t.kind == kSlashGt) return true;
-            inTag = false;
-          } else {
-            return Fail(kXmlBadTagToken);
-          }
-          continue;
-        case kAttrValue:
-          if (t.kind == kPlain || t.kind == kQuoted) {
-            size_t start = t.start;
-            size_t length = t.length;
-            if (t.kind == kQuoted) {
-              ++start;
-              length -= 2;
-            } else if (declaration && length > 0 && text_[start + length - 1] == '?') {
-              --length;
-            }
-            std::string value;
-            if (!DecodeXmlEntities(text_ + start, length, &value)) return Fail(kXmlBadEntity);
-            if (nameLength > 0) {
-              node.AddAttribute(std::string(text_ + nameStart, nameLength), std::move(value));
-            }
-            nameLength = 0;
-            attr = kAttrName;
-            continue;
-          }
-          return Fail(kXmlBadTagToken);
-      }
-    }
-
-    switch (t.kind) {
-      case kPlain:
-      case kQuoted:
-      case kGt:
-      case kEq:
-      case kSlashGt:
-        if (!textPending) {
-          textPending = true;
-          textStart = t.start;
-        }
-        break;
-      case kOpen:
-      case kDeclOpen: {
-        if (textPending && !CloseText(node, textStart, t.start, true)) return false;
-        textPending = false;
-        Token name = Next();
-        if (name.kind != kPlain) return Fail(kXmlMissingName);
-        if (depth >= kXmlMaxDepth) return Fail(kXmlTooDeep);
-        XmlNode child =
-            node.AddChild(std::string(text_ + name.start, name.length), t.kind == kDeclOpen);
-        if (!ParseElement(child, false, depth + 1)) return false;
-        if (pending_) {
-          if (isTop) return Fail(kXmlStrayEndTag);
-          if (EndTagMatches(pendingStart_, pendingLength_, node.GetName())) pending_ = false;
-          return true;
-        }
-        break;
-      }
-      case kCloseOpen: {
-        if (textPending && !CloseText(node, textStart, t.start, true)) return false;
-        textPending = false;
-        Token name = Next();
-        if (name.kind != kPlain) return Fail(kXmlBadEndTag);
-        Token close = Next();
-        if (close.kind != kGt) return Fail(kXmlBadEndTag);
-        // An end tag directly in the top node closes nothing that is open.
-        if (isTop) return Fail(kXmlStrayEndTag);
-        if (!EndTagMatches(name.start, name.length, node.GetName())) {
-          error_ = kXmlUnmatchedEndTag;
-          missingEnd_ = index_;
-          pending_ = true;
-          pendingStart_ = name.start;
-          pendingLength_ = name.length;
-        }
-        return true;
-      }
-      case kSection: {
-        if (textPending && !CloseText(node, textStart, t.start, false)) return false;
-        textPending = false;
-        const SectionKind& kind = kSections[t.section];
-        size_t closerLength = kind.closerLength;
-        size_t found = std::string::npos;
-        for (size_t i = index_; i + closerLength <= length_; ++i) {
-          if (std::memcmp(text_ + i, kind.closer, closerLength) == 0) {
-            found = i;
-            break;
-          }
-        }
-        if (found == std::string::npos) return Fail(kXmlUnclosedSection);
-        node.AddClearSection(std::string(text_ + index_, found - index_), kind.opener, kind.closer);
-        index_ = found + closerLength;
-        break;
-      }
-      case kEnd:
-        break;
-    }
-  }
-}
+thread_local XmlScratch t_scratch;
 
 void FillPosition(const char* text, size_t position, XmlParseResult* result) {
   int line = 1;
@@ -346,53 +185,577 @@ void FillPosition(const char* text, size_t position, XmlParseResult* result) {
 
 }  // namespace
 
+namespace {
+
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+
+// The high bit of every byte of x that is not zero; exact, as no carry crosses bytes.
+inline uint64_t NonZeroBytes(uint64_t x) {
+  return (((x & ~kHighs) + ~kHighs) | x) & kHighs;
+}
+
+// The high bit of every byte of x that equals c; exact for the lowest such byte only.
+inline uint64_t LowestEqualByte(uint64_t x, unsigned char c) {
+  uint64_t y = x ^ (kOnes * c);
+  return (y - kOnes) & ~y & kHighs;
+}
+
+// The first byte from i on that is not whitespace, or length. Indentation goes eight bytes at
+// a time; the first byte of a word that is not a space is then looked at alone.
+size_t SkipSpaceRun(const char* text, size_t length, const unsigned char* classes, size_t i) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (length - i >= 8) {
+      uint64_t w;
+      std::memcpy(&w, text + i, 8);
+      uint64_t other = NonZeroBytes(w ^ (kOnes * ' '));
+      if (other == 0) {
+        i += 8;
+        continue;
+      }
+      i += static_cast<size_t>(std::countr_zero(other) >> 3);
+      if (!(classes[static_cast<unsigned char>(text[i])] & kSpaceClass)) return i;
+      ++i;
+    }
+  }
+  while (i < length && (classes[static_cast<unsigned char>(text[i])] & kSpaceClass)) ++i;
+  return i;
+}
+
+struct QuoteEnd {
+  size_t index;  // of the partner, of the first '<', or length
+  bool entity;   // an '&' came before it
+};
+
+// Where quoted text that opens just before i ends.
+[[gnu::always_inline]] inline QuoteEnd FindQuoteEnd(const char* text, size_t length, size_t i,
+                                                    char quote) {
+  bool entity = false;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight bytes at a time: the lowest byte flagged by the zero-byte test is always a true
+    // one, so the first of quote, '<' and '&' is found exactly.
+    while (length - i >= 8) {
+      uint64_t w;
+      std::memcpy(&w, text + i, 8);
+      uint64_t found = LowestEqualByte(w, static_cast<unsigned char>(quote)) |
+                       LowestEqualByte(w, '<') | LowestEqualByte(w, '&');
+      if (found == 0) {
+        i += 8;
+        continue;
+      }
+      i += static_cast<size_t>(std::countr_zero(found) >> 3);
+      if (text[i] != '&') return QuoteEnd{i, entity};
+      entity = true;
+      ++i;
+    }
+  }
+  for (; i < length; ++i) {
+    char c = text[i];
+    if (c == quote || c == '<') break;
+    if (c == '&') entity = true;
+  }
+  return QuoteEnd{i, entity};
+}
+
+// The tokenizer: a plain value that the element parser keeps in registers while it runs. It
+// skips whitespace and then yields one token from index.
+struct Cursor {
+  const char* text;
+  size_t length;
+  const unsigned char* classes;
+  const unsigned char* lower;
+  size_t index;
+
+  [[gnu::always_inline]] inline void SkipSpace() {
+    if (index >= length || !(classes[static_cast<unsigned char>(text[index])] & kSpaceClass)) {
+      return;
+    }
+    ++index;
+    if (index < length && (classes[static_cast<unsigned char>(text[index])] & kSpaceClass)) {
+      index = SkipSpaceRun(text, length, classes, index);
+    }
+  }
+
+  // Plain text that starts at start, scanned from from on.
+  [[gnu::always_inline]] inline Token ScanPlain(size_t start, size_t from) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    constexpr unsigned char kEnds = kStopClass | kSlashClass;
+    size_t i = from;
+    for (;;) {
+      while (length - i >= 4 && !((classes[bytes[i]] | classes[bytes[i + 1]] |
+                                   classes[bytes[i + 2]] | classes[bytes[i + 3]]) &
+                                  kEnds)) {
+        i += 4;
+      }
+      if (i >= length) break;
+      unsigned char kind = classes[bytes[i]] & kEnds;
+      if (kind == 0) {
+        ++i;
+        continue;
+      }
+      if (kind & kStopClass) break;
+      if (i + 1 < length && bytes[i + 1] == '>') break;
+      ++i;
+    }
+    index = i;
+    return Token{kPlain, -1, start, i - start};
+  }
+
+  [[gnu::always_inline]] inline Token Next() {
+    SkipSpace();
+    size_t start = index;
+    if (start >= length) return Token{kEnd, -1, start, 0};
+    char c = text[start];
+    if (!(classes[static_cast<unsigned char>(c)] & kTokenClass)) return ScanPlain(start, start + 1);
+    size_t available = length - start;
+    char next = available > 1 ? text[start + 1] : '\0';
+    auto single = [&](TokenKind kind, size_t size) {
+      index += size;
+      return Token{kind, -1, start, size};
+    };
+    switch (c) {
+      case '<':
+        if (unsigned char gate = classes[static_cast<unsigned char>(next)] & kSectionClasses) {
+          for (int s = 0; s < static_cast<int>(std::size(kSections)); ++s) {
+            size_t size = kSections[s].openerLength;
+            if ((kSections[s].gate & gate) && available >= size &&
+                SameNoCase(text + start, kSections[s].opener, size, lower)) {
+              index += size;
+              return Token{kSection, s, start, size};
+            }
+          }
+        }
+        if (next == '/') return single(kCloseOpen, 2);
+        if (next == '?') return single(kDeclOpen, 2);
+        return single(kOpen, 1);
+      case '"':
+      case '\'': {
+        QuoteEnd end = FindQuoteEnd(text, length, start + 1, c);
+        if (end.index < length && text[end.index] == c) {
+          index = end.index + 1;
+          return Token{kQuoted, -1, start, end.index + 1 - start, end.entity};
+        }
+        // An unpartnered quote is plain text that starts at the quote.
+        return ScanPlain(start, start + 1);
+      }
+      case '/':
+        if (next == '>') return single(kSlashGt, 2);
+        return ScanPlain(start, start + 1);
+      case '=':
+        return single(kEq, 1);
+      default:  // '>'
+        return single(kGt, 1);
+    }
+  }
+};
+
+}  // namespace
+
+// Reads the original text and builds the tree in one arena. Names, values and texts are not
+// copied one by one: the arena holds one copy of the whole text, and each string is that
+// copy's range with a zero byte written over the delimiter after it (entities are decoded in
+// place, as decoding never lengthens). The tokenizer only ever reads the original, so those
+// zero bytes change nothing it sees.
+class XmlParser {
+ public:
+  XmlParser(const char* text, size_t length)
+      : text_(text), length_(length), scratch_(t_scratch.busy ? own_ : t_scratch) {
+    // The first zero byte ends the text; nothing beyond it or beyond length is ever read.
+    const void* zero = std::memchr(text, 0, length);
+    if (zero != nullptr) length_ = static_cast<size_t>(static_cast<const char*>(zero) - text);
+    scratch_.busy = true;
+  }
+  ~XmlParser() { scratch_.busy = false; }
+  XmlParser(const XmlParser&) = delete;
+  XmlParser& operator=(const XmlParser&) = delete;
+
+  XmlNode Run();
+
+  int error() const { return error_; }
+  // Where the parse stopped, or where the missing end tag belonged for an unmatched one.
+  size_t ErrorPosition() const { return error_ == kXmlUnmatchedEndTag ? missingEnd_ : stop_; }
+
+ private:
+  struct Marks {
+    size_t children;
+    size_t attributes;
+    size_t texts;
+    size_t clearSections;
+  };
+  enum TagEnd { kTagFailed, kTagClosed, kTagOpen };
+
+  // Parses the content of node (the top node) or, for a child, the rest of its tag after the
+  // name and then its content. False ends the whole parse. The cursor's index is the parser's
+  // own index_ while a routine runs; it is handed back before anything else reads index_.
+  bool ParseElement(XmlNodeData* node, bool isTop, int depth);
+  bool ParseElementBody(XmlNodeData* node, bool isTop, int depth);
+  // The attributes up to the end of the tag: kTagClosed after "/>" or, for a declaration, at
+  // the end of the text; kTagOpen after ">".
+  [[gnu::always_inline]] inline TagEnd ParseTag(Cursor& c, bool declaration);
+  // Reaching the end of the text, which only a declaration and the top node may.
+  bool EndOfText(const Cursor& c, bool ends) {
+    index_ = c.index;
+    if (ends) return true;
+    error_ = kXmlUnmatchedEndTag;
+    missingEnd_ = index_;
+    return false;
+  }
+  void FinishElement(XmlNodeData* node, const Marks& marks);
+
+  bool Fail(const Cursor& c, int code) {
+    index_ = c.index;
+    error_ = code;
+    stop_ = index_;
+    return false;
+  }
+  // The copy's bytes start..start+length as a string of their own.
+  const char* Terminate(size_t start, size_t length) {
+    copy_[start + length] = '\0';
+    return copy_ + start;
+  }
+  // The same after entity decoding; null when decoding fails.
+  const char* Decode(size_t start, size_t length, uint32_t* decodedLength) {
+    return DecodeFrom(start, length, std::memchr(text_ + start, '&', length), decodedLength);
+  }
+  // With the first '&' of the range already found, or null.
+  const char* DecodeFrom(size_t start, size_t length, const void* amp, uint32_t* decodedLength);
+  // Adds the text run start..end less its trailing whitespace; false when decoding fails.
+  bool CloseText(size_t start, size_t end, bool decode);
+  void AddAttribute(size_t nameStart, size_t nameLength, const char* value, uint32_t valueLength) {
+    scratch_.attributes.push_back(XmlAttribute{Terminate(nameStart, nameLength), value,
+                                               static_cast<uint32_t>(nameLength), valueLength});
+  }
+  // Decodes the value start..start+length and stores it under the name, unless the name is
+  // empty. False when decoding fails.
+  bool StoreValue(size_t nameStart, size_t nameLength, size_t start, size_t length,
+                  bool mayHoldEntity) {
+    uint32_t valueLength;
+    const char* value = mayHoldEntity ? Decode(start, length, &valueLength)
+                                      : DecodeFrom(start, length, nullptr, &valueLength);
+    if (value == nullptr) return false;
+    if (nameLength > 0) AddAttribute(nameStart, nameLength, value, valueLength);
+    return true;
+  }
+  bool EndTagMatches(size_t tagStart, size_t tagLength, const XmlNodeData* node) const;
+
+  const char* text_;
+  size_t length_;
+  const unsigned char* classes_ = Classes().of;
+  const unsigned char* lower_ = XmlLowerTable();
+  XmlScratch own_;  // only when another parse on this thread holds the shared one
+  XmlScratch& scratch_;
+  XmlArena* arena_ = nullptr;
+  char* copy_ = nullptr;
+  size_t index_ = 0;
+  int error_ = kXmlOk;
+  size_t stop_ = 0;
+  size_t missingEnd_ = 0;
+  bool pending_ = false;  // an end tag that matched the element it closed is travelling up
+  size_t pendingStart_ = 0;
+  size_t pendingLength_ = 0;
+};
+
+const char* XmlParser::DecodeFrom(size_t start, size_t length, const void* amp,
+                                  uint32_t* decodedLength) {
+  if (amp == nullptr) {
+    *decodedLength = static_cast<uint32_t>(length);
+    return Terminate(start, length);
+  }
+  // The copy already holds the bytes before the first entity.
+  size_t plain = static_cast<size_t>(static_cast<const char*>(amp) - (text_ + start));
+  std::ptrdiff_t rest =
+      DecodeEntities(text_ + start + plain, length - plain, copy_ + start + plain);
+  if (rest < 0) return nullptr;
+  *decodedLength = static_cast<uint32_t>(plain + static_cast<size_t>(rest));
+  return Terminate(start, plain + static_cast<size_t>(rest));
+}
+
+bool XmlParser::CloseText(size_t start, size_t end, bool decode) {
+  const unsigned char* classes = classes_;
+  while (end > start && (classes[static_cast<unsigned char>(text_[end - 1])] & kSpaceClass)) {
+    --end;
+  }
+  const char* text;
+  if (decode) {
+    uint32_t decodedLength;
+    text = Decode(start, end - start, &decodedLength);
+    if (text == nullptr) return false;
+  } else {
+    text = Terminate(start, end - start);
+  }
+  scratch_.texts.push_back(text);
+  return true;
+}
+
+bool XmlParser::EndTagMatches(size_t tagStart, size_t tagLength, const XmlNodeData* node) const {
+  size_t n = node->nameLength;
+  if (tagLength < n) return false;
+  if (!SameNoCase(text_ + tagStart, node->name, n, lower_)) return false;
+  // So that an end tag Item closes neither Items nor Ite.
+  size_t after = tagStart + n;
+  if (after >= length_) return false;
+  char c = text_[after];
+  return (classes_[static_cast<unsigned char>(c)] & kSpaceClass) || c == '/' || c == '<' ||
+         c == '=' || c == '>';
+}
+
+bool XmlParser::ParseElement(XmlNodeData* node, bool isTop, int depth) {
+  Marks marks{scratch_.children.size(), scratch_.attributes.size(), scratch_.texts.size(),
+              scratch_.clearSections.size()};
+  bool ok = ParseElementBody(node, isTop, depth);
+  FinishElement(node, marks);
+  return ok;
+}
+
+void XmlParser::FinishElement(XmlNodeData* node, const Marks& marks) {
+  // A failed parse throws the whole arena away: no arrays are needed then.
+  bool keep = error_ == kXmlOk || error_ == kXmlUnmatchedEndTag;
+  auto take = [&](auto& stack, size_t mark, auto** items, int32_t* count, int32_t* capacity) {
+    size_t n = stack.size() - mark;
+    if (n == 0) return;
+    if (keep) {
+      using Item = std::remove_reference_t<decltype(stack[0])>;
+      *items = arena_->Allocate<Item>(n);
+      std::memcpy(static_cast<void*>(*items), stack.data() + mark, n * sizeof(Item));
+      *count = static_cast<int32_t>(n);
+      *capacity = static_cast<int32_t>(n);
+    }
+    stack.resize(mark);
+  };
+  take(scratch_.children, marks.children, &node->children, &node->childCount,
+       &node->childCapacity);
+  take(scratch_.attributes, marks.attributes, &node->attributes, &node->attributeCount,
+       &node->attributeCapacity);
+  bool texts = scratch_.texts.size() > marks.texts;
+  bool sections = scratch_.clearSections.size() > marks.clearSections;
+  if (!texts && !sections) return;
+  XmlNodeExtras* extras = nullptr;
+  if (keep) {
+    extras = arena_->Allocate<XmlNodeExtras>(1);
+    *extras = XmlNodeExtras{};
+    node->extras = extras;
+  }
+  XmlNodeExtras unused;
+  if (extras == nullptr) extras = &unused;
+  take(scratch_.texts, marks.texts, &extras->texts, &extras->textCount, &extras->textCapacity);
+  take(scratch_.clearSections, marks.clearSections, &extras->clearSections,
+       &extras->clearSectionCount, &extras->clearSectionCapacity);
+}
+
+XmlParser::TagEnd XmlParser::ParseTag(Cursor& c, bool declaration) {
+  enum { kAttrName, kAttrEquals, kAttrValue } attr = kAttrName;
+  size_t nameStart = 0;
+  size_t nameLength = 0;
+  auto storeNameWithoutValue = [&]() {
+    if (nameLength > 0) AddAttribute(nameStart, nameLength, nullptr, 0);
+    nameLength = 0;
+  };
+  for (;;) {
+    Token t = c.Next();
+    if (t.kind == kEnd) return EndOfText(c, declaration) ? kTagClosed : kTagFailed;
+    switch (attr) {
+      case kAttrName:
+        if (t.kind == kPlain) {
+          nameStart = t.start;
+          nameLength = t.length;
+          attr = kAttrEquals;
+          // Most attributes read name="value" with nothing between: take the "=" and the
+          // quoted value here. Anything else is left to the tokens above, from the same index.
+          if (c.index < c.length && c.text[c.index] == '=') {
+            ++c.index;
+            attr = kAttrValue;
+            char quote = c.index < c.length ? c.text[c.index] : '\0';
+            if (quote == '"' || quote == '\'') {
+              QuoteEnd end = FindQuoteEnd(c.text, c.length, c.index + 1, quote);
+              if (end.index < c.length && c.text[end.index] == quote) {
+                size_t start = c.index + 1;
+                c.index = end.index + 1;
+                if (!StoreValue(nameStart, nameLength, start, end.index - start, end.entity)) {
+                  Fail(c, kXmlBadEntity);
+                  return kTagFailed;
+                }
+                attr = kAttrName;
+              }
+            }
+          }
+          continue;
+        }
+        if (t.kind == kGt) return kTagOpen;
+        if (t.kind == kSlashGt) return kTagClosed;
+        Fail(c, kXmlBadTagToken);
+        return kTagFailed;
+      case kAttrEquals:
+        if (t.kind == kPlain) {
+          storeNameWithoutValue();
+          nameStart = t.start;
+          nameLength = t.length;
+          continue;
+        }
+        if (t.kind == kEq) {
+          attr = kAttrValue;
+          continue;
+        }
+        if (t.kind == kGt || t.kind == kSlashGt) {
+          if (declaration && nameLength > 0 && text_[nameStart + nameLength - 1] == '?') {
+            --nameLength;
+          }
+          storeNameWithoutValue();
+          return t.kind == kSlashGt ? kTagClosed : kTagOpen;
+        }
+        Fail(c, kXmlBadTagToken);
+        return kTagFailed;
+      case kAttrValue: {
+        if (t.kind != kPlain && t.kind != kQuoted) {
+          Fail(c, kXmlBadTagToken);
+          return kTagFailed;
+        }
+        size_t start = t.start;
+        size_t length = t.length;
+        if (t.kind == kQuoted) {
+          ++start;
+          length -= 2;
+        } else if (declaration && length > 0 && text_[start + length - 1] == '?') {
+          --length;
+        }
+        if (!StoreValue(nameStart, nameLength, start, length, t.mayHoldEntity)) {
+          Fail(c, kXmlBadEntity);
+          return kTagFailed;
+        }
+        attr = kAttrName;
+        continue;
+      }
+    }
+  }
+}
+
+bool XmlParser::ParseElementBody(XmlNodeData* node, bool isTop, int depth) {
+  Cursor c{text_, length_, classes_, lower_, index_};
+  const bool declaration = node->isDeclaration;
+  if (!isTop) {
+    TagEnd end = ParseTag(c, declaration);
+    if (end != kTagOpen) {
+      index_ = c.index;
+      return end == kTagClosed;
+    }
+  }
+
+  bool textPending = false;
+  size_t textStart = 0;
+  for (;;) {
+    Token t = c.Next();
+    switch (t.kind) {
+      case kEnd:
+        // A pending text run is dropped. A declaration has no end tag: its content runs to
+        // the end of the text.
+        return EndOfText(c, declaration || isTop);
+      case kPlain:
+      case kQuoted:
+      case kGt:
+      case kEq:
+      case kSlashGt:
+        if (!textPending) {
+          textPending = true;
+          textStart = t.start;
+        }
+        break;
+      case kOpen:
+      case kDeclOpen: {
+        if (textPending && !CloseText(textStart, t.start, true)) return Fail(c, kXmlBadEntity);
+        textPending = false;
+        Token name = c.Next();
+        if (name.kind != kPlain) return Fail(c, kXmlMissingName);
+        if (depth >= kXmlMaxDepth) return Fail(c, kXmlTooDeep);
+        XmlNodeData* child =
+            XmlNode::NewRecord(arena_, Terminate(name.start, name.length),
+                               static_cast<uint32_t>(name.length), t.kind == kDeclOpen);
+        child->parent = node;  // its one reference is the parent's
+        scratch_.children.push_back(child);
+        index_ = c.index;
+        if (!ParseElement(child, false, depth + 1)) return false;
+        c.index = index_;
+        if (pending_) {
+          if (isTop) return Fail(c, kXmlStrayEndTag);
+          if (EndTagMatches(pendingStart_, pendingLength_, node)) pending_ = false;
+          return true;
+        }
+        break;
+      }
+      case kCloseOpen: {
+        if (textPending && !CloseText(textStart, t.start, true)) return Fail(c, kXmlBadEntity);
+        textPending = false;
+        Token name = c.Next();
+        if (name.kind != kPlain) return Fail(c, kXmlBadEndTag);
+        Token close = c.Next();
+        if (close.kind != kGt) return Fail(c, kXmlBadEndTag);
+        // An end tag directly in the top node closes nothing that is open.
+        if (isTop) return Fail(c, kXmlStrayEndTag);
+        index_ = c.index;
+        if (!EndTagMatches(name.start, name.length, node)) {
+          error_ = kXmlUnmatchedEndTag;
+          missingEnd_ = index_;
+          pending_ = true;
+          pendingStart_ = name.start;
+          pendingLength_ = name.length;
+        }
+        return true;
+      }
+      case kSection: {
+        if (textPending) CloseText(textStart, t.start, false);
+        textPending = false;
+        const SectionKind& kind = kSections[t.section];
+        size_t closerLength = kind.closerLength;
+        size_t found = std::string::npos;
+        for (size_t i = c.index; i + closerLength <= length_;) {
+          const void* first = std::memchr(text_ + i, kind.closer[0], length_ - i);
+          if (first == nullptr) break;
+          i = static_cast<size_t>(static_cast<const char*>(first) - text_);
+          if (i + closerLength > length_) break;
+          if (std::memcmp(text_ + i, kind.closer, closerLength) == 0) {
+            found = i;
+            break;
+          }
+          ++i;
+        }
+        if (found == std::string::npos) return Fail(c, kXmlUnclosedSection);
+        scratch_.clearSections.push_back(
+            XmlClearSection{Terminate(c.index, found - c.index), kind.opener, kind.closer});
+        c.index = found + closerLength;
+        break;
+      }
+    }
+  }
+}
+
+XmlNode XmlParser::Run() {
+  // Room for the copy and for the records of a typical layout; denser texts take more blocks.
+  arena_ = XmlArena::Create(length_ + 1 + length_ * 2);
+  copy_ = arena_->Allocate<char>(length_ + 1);
+  if (length_ > 0) std::memcpy(copy_, text_, length_);
+  copy_[length_] = '\0';
+  XmlNodeData* top = XmlNode::NewRecord(arena_, nullptr, 0, false);
+  ParseElement(top, true, 0);
+  if (error_ != kXmlOk && error_ != kXmlUnmatchedEndTag) {
+    arena_->Destroy();  // nothing outside the parser holds a handle yet
+    return XmlNode();
+  }
+  bool strip = top->childCount == 1 && top->attributeCount == 0 && top->extras == nullptr;
+  XmlNode result = XmlNode::Adopt(strip ? top->children[0] : top);
+  if (--top->refs == 0) XmlNode::ReleaseRecord(top);  // the parser's own reference
+  return result;
+}
+
 bool DecodeXmlEntities(const char* text, size_t length, std::string* out) {
   out->clear();
   if (text == nullptr) return true;
   const void* zero = std::memchr(text, 0, length);
   if (zero != nullptr) length = static_cast<size_t>(static_cast<const char*>(zero) - text);
-  if (std::memchr(text, '&', length) == nullptr) {
-    out->assign(text, length);
-    return true;
+  out->resize(length);
+  std::ptrdiff_t decoded = DecodeEntities(text, length, out->data());
+  if (decoded < 0) {
+    out->clear();
+    return false;
   }
-  out->reserve(length);
-  size_t i = 0;
-  while (i < length) {
-    char c = text[i];
-    if (c != '&') {
-      out->push_back(c);
-      ++i;
-      continue;
-    }
-    size_t remaining = length - i;
-    if (remaining >= 3 && text[i + 1] == '#') {
-      size_t j = i + 2;
-      bool hex = text[j] == 'x' || text[j] == 'X';
-      if (hex) ++j;
-      const void* semi = std::memchr(text + j, ';', length - j);
-      if (semi == nullptr) return false;
-      size_t end = static_cast<size_t>(static_cast<const char*>(semi) - text);
-      unsigned value = 0;
-      for (; j < end; ++j) {
-        int digit = DigitValue(text[j], hex);
-        if (digit < 0) return false;
-        value = (value * (hex ? 16u : 10u) + static_cast<unsigned>(digit)) & 0xFFu;
-      }
-      out->push_back(static_cast<char>(value));
-      i = end + 1;
-      continue;
-    }
-    bool matched = false;
-    for (const Entity& entity : kEntities) {
-      if (StartsWithNoCase(text + i, remaining, entity.text)) {
-        out->push_back(entity.value);
-        i += std::strlen(entity.text);
-        matched = true;
-        break;
-      }
-    }
-    if (!matched) return false;
-  }
+  out->resize(static_cast<size_t>(decoded));
   return true;
 }
 
@@ -406,15 +769,12 @@ XmlNode ParseXml(const char* text, size_t length, XmlParseResult* result) {
     if (result != nullptr) *result = XmlParseResult{kXmlNoText, 0, 0};
     return XmlNode();
   }
-  Parser parser(text, length);
-  XmlNode top = XmlNode::CreateTop();
-  parser.ParseElement(top, true, 0);
+  XmlParser parser(text, length);
+  XmlNode node = parser.Run();
   int code = parser.error();
   if (result != nullptr) {
     *result = XmlParseResult{code, 0, 0};
     if (code != kXmlOk) FillPosition(text, parser.ErrorPosition(), result);
   }
-  if (code != kXmlOk && code != kXmlUnmatchedEndTag) return XmlNode();
-  if (top.ChildCount() == 1 && top.ElementCount() == 1) return top.GetChild(0);
-  return top;
+  return node;
 }

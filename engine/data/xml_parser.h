@@ -2,6 +2,7 @@
 // The engine's small, forgiving XML reader: elements, attributes, text runs and verbatim
 // sections of an 8-bit text, without validation or schema.
 #include <cstddef>
+#include <string>
 
 #include "engine/data/xml_node.h"
 

@@ -20,7 +20,7 @@ std::string Dump(const XmlNode& node) {
       const XmlAttribute* a = node.GetAttributeAt(i);
       if (i > 0) out += ",";
       out += a->name;
-      if (a->value) out += "=" + *a->value;
+      if (a->value != nullptr) out += "=" + std::string(a->value, a->valueLength);
     }
     out += "]";
   }

@@ -34,7 +34,7 @@ void XmlArena::Destroy() {
   }
 }
 
-void* XmlArena::Grow(size_t bytes) {
+void XmlArena::StartBlock(size_t bytes) {
   // Blocks double, so a document of any size takes a handful of them.
   size_t size = nextBlockBytes_ * 2;
   if (size < bytes + sizeof(Block)) size = bytes + sizeof(Block);
@@ -44,9 +44,15 @@ void* XmlArena::Grow(size_t bytes) {
   block->next = first_;
   first_ = block;
   ++blocks_;
-  cursor_ = memory + sizeof(Block) + bytes;
+  cursor_ = memory + sizeof(Block);
   end_ = memory + size;
-  return memory + sizeof(Block);
+}
+
+void* XmlArena::Grow(size_t bytes) {
+  StartBlock(bytes);
+  void* result = cursor_;
+  cursor_ += bytes;
+  return result;
 }
 
 char* XmlArena::CopyString(const char* text, size_t length) {

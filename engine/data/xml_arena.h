@@ -25,6 +25,21 @@ class XmlArena {
   // A NUL-terminated copy of length bytes.
   char* CopyString(const char* text, size_t length);
 
+  // Room for count objects of T at the cursor, contiguous, without taking it: the next
+  // Reserve or Allocate starts at the same place unless it needs a new block. Commit takes
+  // the first count objects of the room last reserved.
+  template <class T>
+  T* Reserve(size_t count) {
+    static_assert(alignof(T) <= kAlignment && sizeof(T) % kAlignment == 0);
+    size_t bytes = count * sizeof(T);
+    if (static_cast<size_t>(end_ - cursor_) < bytes) StartBlock(bytes);
+    return reinterpret_cast<T*>(cursor_);
+  }
+  template <class T>
+  void Commit(size_t count) {
+    cursor_ += count * sizeof(T);
+  }
+
   // Handles into the document: node handles held outside the parent-child links.
   void AddHandle() { ++handles_; }
   // True when that was the last one; the caller then destroys the arena.
@@ -48,6 +63,7 @@ class XmlArena {
     return result;
   }
   void* Grow(size_t bytes);
+  void StartBlock(size_t bytes);  // a new block with room for at least bytes
 
   char* cursor_ = nullptr;
   char* end_ = nullptr;

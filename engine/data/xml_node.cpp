@@ -93,18 +93,6 @@ void XmlNode::ReleaseRecord(XmlNodeData* record) {
   record->childCount = 0;
 }
 
-XmlNodeData* XmlNode::NewRecord(XmlArena* arena, const char* name, uint32_t nameLength,
-                                bool isDeclaration) {
-  XmlNodeData* record = arena->Allocate<XmlNodeData>(1);
-  *record = XmlNodeData{};
-  record->name = name;
-  record->nameLength = nameLength;
-  record->arena = arena;
-  record->refs = 1;
-  record->isDeclaration = isDeclaration;
-  return record;
-}
-
 XmlNode XmlNode::CreateTop() {
   XmlNode top;
   top.data_ = NewRecord(XmlArena::Create(0), nullptr, 0, false);

@@ -114,7 +114,16 @@ class XmlNode {
   }
   // A record of arena with everything zero and one reference, the caller's.
   static XmlNodeData* NewRecord(XmlArena* arena, const char* name, uint32_t nameLength,
-                                bool isDeclaration);
+                                bool isDeclaration) {
+    XmlNodeData* record = arena->Allocate<XmlNodeData>(1);
+    *record = XmlNodeData{};
+    record->name = name;
+    record->nameLength = nameLength;
+    record->arena = arena;
+    record->refs = 1;
+    record->isDeclaration = isDeclaration;
+    return record;
+  }
   static void ReleaseRecord(XmlNodeData* record);
   void Share() {
     if (data_ != nullptr) {

@@ -90,8 +90,17 @@ const ByteClasses& Classes() {
 }
 
 // Byte-wise comparison without regard to case, as XmlNamesEqual does it, for the hot paths.
+// Names mostly match exactly: whole words that are equal need no look-ups.
 inline bool SameNoCase(const char* a, const char* b, size_t n, const unsigned char* lower) {
-  for (size_t i = 0; i < n; ++i) {
+  size_t i = 0;
+  for (; n - i >= 8; i += 8) {
+    uint64_t wa;
+    uint64_t wb;
+    std::memcpy(&wa, a + i, 8);
+    std::memcpy(&wb, b + i, 8);
+    if (wa != wb) break;
+  }
+  for (; i < n; ++i) {
     if (a[i] != b[i] && lower[static_cast<unsigned char>(a[i])] !=
                             lower[static_cast<unsigned char>(b[i])]) {
       return false;
@@ -110,19 +119,19 @@ int DigitValue(char c, bool hex) {
 // Decodes the entities of length bytes (none of them zero) into out, which has room for
 // length bytes and may not overlap the input. Gives the decoded length, or -1 for an unknown
 // entity or a malformed reference.
-std::ptrdiff_t DecodeEntities(const char* text, size_t length, char* out) {
-  const unsigned char* lower = XmlLowerTable();
+std::ptrdiff_t DecodeEntities(const char* text, size_t length, char* out,
+                              const unsigned char* lower) {
   size_t i = 0;
   size_t o = 0;
   while (i < length) {
-    const void* amp = std::memchr(text + i, '&', length - i);
-    size_t plainEnd = amp == nullptr ? length : static_cast<size_t>(static_cast<const char*>(amp) - text);
-    if (plainEnd > i) {
-      std::memcpy(out + o, text + i, plainEnd - i);
-      o += plainEnd - i;
-      i = plainEnd;
+    if (text[i] != '&') {
+      // The run up to the next entity, moved a word at a time: values are short.
+      const void* amp = std::memchr(text + i, '&', length - i);
+      size_t end = amp == nullptr ? length : static_cast<size_t>(static_cast<const char*>(amp) - text);
+      for (; end - i >= 8; i += 8, o += 8) std::memcpy(out + o, text + i, 8);
+      while (i < end) out[o++] = text[i++];
+      continue;
     }
-    if (i == length) break;
     size_t remaining = length - i;
     if (remaining >= 3 && text[i + 1] == '#') {
       size_t j = i + 2;
@@ -142,8 +151,11 @@ std::ptrdiff_t DecodeEntities(const char* text, size_t length, char* out) {
       continue;
     }
     bool matched = false;
+    unsigned char second = remaining >= 2 ? lower[static_cast<unsigned char>(text[i + 1])] : 0;
     for (const Entity& entity : kEntities) {
-      if (remaining >= entity.length && SameNoCase(text + i, entity.text, entity.length, lower)) {
+      if (remaining >= entity.length &&
+          second == lower[static_cast<unsigned char>(entity.text[1])] &&
+          SameNoCase(text + i, entity.text, entity.length, lower)) {
         out[o++] = entity.value;
         i += entity.length;
         matched = true;
@@ -155,12 +167,21 @@ std::ptrdiff_t DecodeEntities(const char* text, size_t length, char* out) {
   return static_cast<std::ptrdiff_t>(o);
 }
 
-// The builder's stacks: the items of every open element, in document order. An element takes
-// its share off the top when it ends, as exact arrays in the arena. Kept per thread between
+// The builder's stacks: the children, texts and sections of every open element, in document
+// order. An element takes its share off the top when it ends, as exact arrays in the arena. Kept per thread between
 // parses, so a parse normally allocates nothing but its arena.
+// An open element: its record and how many entries it has on top of each of the builder's
+// stacks.
+struct Frame {
+  XmlNodeData* node;
+  size_t children;
+  size_t texts;
+  size_t clearSections;
+};
+
 struct XmlScratch {
+  std::vector<Frame> frames;  // the parser's stack of open elements, top node first
   std::vector<XmlNodeData*> children;
-  std::vector<XmlAttribute> attributes;
   std::vector<const char*> texts;
   std::vector<XmlClearSection> clearSections;
   bool busy = false;
@@ -282,23 +303,41 @@ struct Cursor {
     constexpr unsigned char kEnds = kStopClass | kSlashClass;
     size_t i = from;
     for (;;) {
-      while (length - i >= 4 && !((classes[bytes[i]] | classes[bytes[i + 1]] |
-                                   classes[bytes[i + 2]] | classes[bytes[i + 3]]) &
-                                  kEnds)) {
+      // Four bytes a round, each leaving at once when it may end the text.
+      while (length - i >= 4) {
+        if (classes[bytes[i]] & kEnds) goto candidate;
+        if (classes[bytes[i + 1]] & kEnds) {
+          i += 1;
+          goto candidate;
+        }
+        if (classes[bytes[i + 2]] & kEnds) {
+          i += 2;
+          goto candidate;
+        }
+        if (classes[bytes[i + 3]] & kEnds) {
+          i += 3;
+          goto candidate;
+        }
         i += 4;
       }
+      while (i < length && !(classes[bytes[i]] & kEnds)) ++i;
       if (i >= length) break;
-      unsigned char kind = classes[bytes[i]] & kEnds;
-      if (kind == 0) {
-        ++i;
-        continue;
-      }
-      if (kind & kStopClass) break;
+    candidate:
+      if (classes[bytes[i]] & kStopClass) break;
       if (i + 1 < length && bytes[i + 1] == '>') break;
-      ++i;
+      ++i;  // a '/' inside plain text
     }
     index = i;
     return Token{kPlain, -1, start, i - start};
+  }
+
+  // Next() where a name is expected: a name that follows directly is scanned at once.
+  [[gnu::always_inline]] inline Token NextName() {
+    if (index < length &&
+        !(classes[static_cast<unsigned char>(text[index])] & (kTokenClass | kSpaceClass))) {
+      return ScanPlain(index, index + 1);
+    }
+    return Next();
   }
 
   [[gnu::always_inline]] inline Token Next() {
@@ -317,9 +356,9 @@ struct Cursor {
       case '<':
         if (unsigned char gate = classes[static_cast<unsigned char>(next)] & kSectionClasses) {
           for (int s = 0; s < static_cast<int>(std::size(kSections)); ++s) {
+            if (!(kSections[s].gate & gate)) continue;
             size_t size = kSections[s].openerLength;
-            if ((kSections[s].gate & gate) && available >= size &&
-                SameNoCase(text + start, kSections[s].opener, size, lower)) {
+            if (available >= size && SameNoCase(text + start, kSections[s].opener, size, lower)) {
               index += size;
               return Token{kSection, s, start, size};
             }
@@ -376,19 +415,12 @@ class XmlParser {
   size_t ErrorPosition() const { return error_ == kXmlUnmatchedEndTag ? missingEnd_ : stop_; }
 
  private:
-  struct Marks {
-    size_t children;
-    size_t attributes;
-    size_t texts;
-    size_t clearSections;
-  };
   enum TagEnd { kTagFailed, kTagClosed, kTagOpen };
 
-  // Parses the content of node (the top node) or, for a child, the rest of its tag after the
-  // name and then its content. False ends the whole parse. The cursor's index is the parser's
-  // own index_ while a routine runs; it is handed back before anything else reads index_.
-  bool ParseElement(XmlNodeData* node, bool isTop, int depth);
-  bool ParseElementBody(XmlNodeData* node, bool isTop, int depth);
+  // Parses the whole text into the top node. Elements are read by one loop over a stack of
+  // open elements rather than by recursion, so that the tokenizer's state stays in registers
+  // from one element to the next. False when the parse failed.
+  bool ParseDocument(XmlNodeData* top);
   // The attributes up to the end of the tag: kTagClosed after "/>" or, for a declaration, at
   // the end of the text; kTagOpen after ">".
   [[gnu::always_inline]] inline TagEnd ParseTag(Cursor& c, bool declaration);
@@ -400,7 +432,12 @@ class XmlParser {
     missingEnd_ = index_;
     return false;
   }
-  void FinishElement(XmlNodeData* node, const Marks& marks);
+  // Hands an ending element its children, texts and sections from the builder's stacks.
+  void Finish(const Frame& frame) {
+    // Most elements are leaves whose attributes are already in place.
+    if ((frame.children | frame.texts | frame.clearSections) != 0) FinishElement(frame);
+  }
+  void FinishElement(const Frame& frame);
 
   bool Fail(const Cursor& c, int code) {
     index_ = c.index;
@@ -420,10 +457,22 @@ class XmlParser {
   // With the first '&' of the range already found, or null.
   const char* DecodeFrom(size_t start, size_t length, const void* amp, uint32_t* decodedLength);
   // Adds the text run start..end less its trailing whitespace; false when decoding fails.
-  bool CloseText(size_t start, size_t end, bool decode);
+  bool CloseText(Frame* frame, size_t start, size_t end, bool decode);
+  // Attributes go straight into the arena: while a tag is read nothing else is taken from it,
+  // so room reserved at its start becomes the element's array. Tags with more attributes than
+  // the room holds ask for more, which may move the array to a new block.
   void AddAttribute(size_t nameStart, size_t nameLength, const char* value, uint32_t valueLength) {
-    scratch_.attributes.push_back(XmlAttribute{Terminate(nameStart, nameLength), value,
-                                               static_cast<uint32_t>(nameLength), valueLength});
+    if (tagAttributeCount_ == tagAttributeRoom_) {
+      XmlAttribute* larger = arena_->Reserve<XmlAttribute>(tagAttributeRoom_ * 2);
+      if (larger != tagAttributes_) {
+        std::memcpy(static_cast<void*>(larger), tagAttributes_,
+                    sizeof(XmlAttribute) * tagAttributeCount_);
+        tagAttributes_ = larger;
+      }
+      tagAttributeRoom_ *= 2;
+    }
+    tagAttributes_[tagAttributeCount_++] = XmlAttribute{
+        Terminate(nameStart, nameLength), value, static_cast<uint32_t>(nameLength), valueLength};
   }
   // Decodes the value start..start+length and stores it under the name, unless the name is
   // empty. False when decoding fails.
@@ -453,6 +502,9 @@ class XmlParser {
   bool pending_ = false;  // an end tag that matched the element it closed is travelling up
   size_t pendingStart_ = 0;
   size_t pendingLength_ = 0;
+  XmlAttribute* tagAttributes_ = nullptr;  // of the tag being read
+  size_t tagAttributeCount_ = 0;
+  size_t tagAttributeRoom_ = 0;
 };
 
 const char* XmlParser::DecodeFrom(size_t start, size_t length, const void* amp,
@@ -464,13 +516,13 @@ const char* XmlParser::DecodeFrom(size_t start, size_t length, const void* amp,
   // The copy already holds the bytes before the first entity.
   size_t plain = static_cast<size_t>(static_cast<const char*>(amp) - (text_ + start));
   std::ptrdiff_t rest =
-      DecodeEntities(text_ + start + plain, length - plain, copy_ + start + plain);
+      DecodeEntities(text_ + start + plain, length - plain, copy_ + start + plain, lower_);
   if (rest < 0) return nullptr;
   *decodedLength = static_cast<uint32_t>(plain + static_cast<size_t>(rest));
   return Terminate(start, plain + static_cast<size_t>(rest));
 }
 
-bool XmlParser::CloseText(size_t start, size_t end, bool decode) {
+bool XmlParser::CloseText(Frame* frame, size_t start, size_t end, bool decode) {
   const unsigned char* classes = classes_;
   while (end > start && (classes[static_cast<unsigned char>(text_[end - 1])] & kSpaceClass)) {
     --end;
@@ -484,6 +536,7 @@ bool XmlParser::CloseText(size_t start, size_t end, bool decode) {
     text = Terminate(start, end - start);
   }
   scratch_.texts.push_back(text);
+  ++frame->texts;
   return true;
 }
 
@@ -499,20 +552,13 @@ bool XmlParser::EndTagMatches(size_t tagStart, size_t tagLength, const XmlNodeDa
          c == '=' || c == '>';
 }
 
-bool XmlParser::ParseElement(XmlNodeData* node, bool isTop, int depth) {
-  Marks marks{scratch_.children.size(), scratch_.attributes.size(), scratch_.texts.size(),
-              scratch_.clearSections.size()};
-  bool ok = ParseElementBody(node, isTop, depth);
-  FinishElement(node, marks);
-  return ok;
-}
-
-void XmlParser::FinishElement(XmlNodeData* node, const Marks& marks) {
+void XmlParser::FinishElement(const Frame& frame) {
+  XmlNodeData* node = frame.node;
   // A failed parse throws the whole arena away: no arrays are needed then.
   bool keep = error_ == kXmlOk || error_ == kXmlUnmatchedEndTag;
-  auto take = [&](auto& stack, size_t mark, auto** items, int32_t* count, int32_t* capacity) {
-    size_t n = stack.size() - mark;
+  auto take = [&](auto& stack, size_t n, auto** items, int32_t* count, int32_t* capacity) {
     if (n == 0) return;
+    size_t mark = stack.size() - n;
     if (keep) {
       using Item = std::remove_reference_t<decltype(stack[0])>;
       *items = arena_->Allocate<Item>(n);
@@ -522,13 +568,9 @@ void XmlParser::FinishElement(XmlNodeData* node, const Marks& marks) {
     }
     stack.resize(mark);
   };
-  take(scratch_.children, marks.children, &node->children, &node->childCount,
+  take(scratch_.children, frame.children, &node->children, &node->childCount,
        &node->childCapacity);
-  take(scratch_.attributes, marks.attributes, &node->attributes, &node->attributeCount,
-       &node->attributeCapacity);
-  bool texts = scratch_.texts.size() > marks.texts;
-  bool sections = scratch_.clearSections.size() > marks.clearSections;
-  if (!texts && !sections) return;
+  if (frame.texts == 0 && frame.clearSections == 0) return;
   XmlNodeExtras* extras = nullptr;
   if (keep) {
     extras = arena_->Allocate<XmlNodeExtras>(1);
@@ -537,8 +579,8 @@ void XmlParser::FinishElement(XmlNodeData* node, const Marks& marks) {
   }
   XmlNodeExtras unused;
   if (extras == nullptr) extras = &unused;
-  take(scratch_.texts, marks.texts, &extras->texts, &extras->textCount, &extras->textCapacity);
-  take(scratch_.clearSections, marks.clearSections, &extras->clearSections,
+  take(scratch_.texts, frame.texts, &extras->texts, &extras->textCount, &extras->textCapacity);
+  take(scratch_.clearSections, frame.clearSections, &extras->clearSections,
        &extras->clearSectionCount, &extras->clearSectionCapacity);
 }
 
@@ -550,6 +592,44 @@ XmlParser::TagEnd XmlParser::ParseTag(Cursor& c, bool declaration) {
     if (nameLength > 0) AddAttribute(nameStart, nameLength, nullptr, 0);
     nameLength = 0;
   };
+  // Most tags are a run of name="value" with nothing around the "=", then ">" or "/>": read
+  // here by the same rules as the tokens below. At anything else the token loop goes on from
+  // the same index and state.
+  for (;;) {
+    c.SkipSpace();
+    if (c.index >= c.length) break;
+    char first = c.text[c.index];
+    if (first == '>') {
+      ++c.index;
+      return kTagOpen;
+    }
+    if (first == '/') {
+      if (c.index + 1 < c.length && c.text[c.index + 1] == '>') {
+        c.index += 2;
+        return kTagClosed;
+      }
+      break;
+    }
+    if (c.classes[static_cast<unsigned char>(first)] & kTokenClass) break;
+    Token name = c.ScanPlain(c.index, c.index + 1);
+    nameStart = name.start;
+    nameLength = name.length;
+    attr = kAttrEquals;
+    if (c.index >= c.length || c.text[c.index] != '=') break;
+    ++c.index;
+    attr = kAttrValue;
+    char quote = c.index < c.length ? c.text[c.index] : '\0';
+    if (quote != '"' && quote != '\'') break;
+    QuoteEnd end = FindQuoteEnd(c.text, c.length, c.index + 1, quote);
+    if (end.index >= c.length || c.text[end.index] != quote) break;
+    size_t start = c.index + 1;
+    c.index = end.index + 1;
+    if (!StoreValue(nameStart, nameLength, start, end.index - start, end.entity)) {
+      Fail(c, kXmlBadEntity);
+      return kTagFailed;
+    }
+    attr = kAttrName;
+  }
   for (;;) {
     Token t = c.Next();
     if (t.kind == kEnd) return EndOfText(c, declaration) ? kTagClosed : kTagFailed;
@@ -559,25 +639,6 @@ XmlParser::TagEnd XmlParser::ParseTag(Cursor& c, bool declaration) {
           nameStart = t.start;
           nameLength = t.length;
           attr = kAttrEquals;
-          // Most attributes read name="value" with nothing between: take the "=" and the
-          // quoted value here. Anything else is left to the tokens above, from the same index.
-          if (c.index < c.length && c.text[c.index] == '=') {
-            ++c.index;
-            attr = kAttrValue;
-            char quote = c.index < c.length ? c.text[c.index] : '\0';
-            if (quote == '"' || quote == '\'') {
-              QuoteEnd end = FindQuoteEnd(c.text, c.length, c.index + 1, quote);
-              if (end.index < c.length && c.text[end.index] == quote) {
-                size_t start = c.index + 1;
-                c.index = end.index + 1;
-                if (!StoreValue(nameStart, nameLength, start, end.index - start, end.entity)) {
-                  Fail(c, kXmlBadEntity);
-                  return kTagFailed;
-                }
-                attr = kAttrName;
-              }
-            }
-          }
           continue;
         }
         if (t.kind == kGt) return kTagOpen;
@@ -628,26 +689,28 @@ XmlParser::TagEnd XmlParser::ParseTag(Cursor& c, bool declaration) {
   }
 }
 
-bool XmlParser::ParseElementBody(XmlNodeData* node, bool isTop, int depth) {
+bool XmlParser::ParseDocument(XmlNodeData* top) {
   Cursor c{text_, length_, classes_, lower_, index_};
-  const bool declaration = node->isDeclaration;
-  if (!isTop) {
-    TagEnd end = ParseTag(c, declaration);
-    if (end != kTagOpen) {
-      index_ = c.index;
-      return end == kTagClosed;
-    }
-  }
-
+  // Frame 0 is the top node, and frame d an element nested d deep.
+  scratch_.frames.resize(kXmlMaxDepth + 1);
+  Frame* frames = scratch_.frames.data();
+  int depth = 0;
+  Frame* frame = frames;
+  *frame = Frame{top, 0, 0, 0};
   bool textPending = false;
   size_t textStart = 0;
+
+  // The content of the current element, until it ends.
+content:
+  textPending = false;
   for (;;) {
     Token t = c.Next();
     switch (t.kind) {
       case kEnd:
         // A pending text run is dropped. A declaration has no end tag: its content runs to
-        // the end of the text.
-        return EndOfText(c, declaration || isTop);
+        // the end of the text. Any other element must close before it.
+        if (!EndOfText(c, depth == 0 || frame->node->isDeclaration)) goto failed;
+        goto ended;
       case kPlain:
       case kQuoted:
       case kGt:
@@ -660,47 +723,66 @@ bool XmlParser::ParseElementBody(XmlNodeData* node, bool isTop, int depth) {
         break;
       case kOpen:
       case kDeclOpen: {
-        if (textPending && !CloseText(textStart, t.start, true)) return Fail(c, kXmlBadEntity);
+        if (textPending && !CloseText(frame, textStart, t.start, true)) {
+          Fail(c, kXmlBadEntity);
+          goto failed;
+        }
         textPending = false;
-        Token name = c.Next();
-        if (name.kind != kPlain) return Fail(c, kXmlMissingName);
-        if (depth >= kXmlMaxDepth) return Fail(c, kXmlTooDeep);
+        Token name = c.NextName();
+        if (name.kind != kPlain) {
+          Fail(c, kXmlMissingName);
+          goto failed;
+        }
+        if (depth >= kXmlMaxDepth) {
+          Fail(c, kXmlTooDeep);
+          goto failed;
+        }
         XmlNodeData* child =
             XmlNode::NewRecord(arena_, Terminate(name.start, name.length),
                                static_cast<uint32_t>(name.length), t.kind == kDeclOpen);
-        child->parent = node;  // its one reference is the parent's
+        child->parent = frame->node;  // its one reference is the parent's
         scratch_.children.push_back(child);
-        index_ = c.index;
-        if (!ParseElement(child, false, depth + 1)) return false;
-        c.index = index_;
-        if (pending_) {
-          if (isTop) return Fail(c, kXmlStrayEndTag);
-          if (EndTagMatches(pendingStart_, pendingLength_, node)) pending_ = false;
-          return true;
-        }
-        break;
+        ++frame->children;
+        ++depth;
+        frame = frames + depth;
+        *frame = Frame{child, 0, 0, 0};
+        goto tag;
       }
       case kCloseOpen: {
-        if (textPending && !CloseText(textStart, t.start, true)) return Fail(c, kXmlBadEntity);
+        if (textPending && !CloseText(frame, textStart, t.start, true)) {
+          Fail(c, kXmlBadEntity);
+          goto failed;
+        }
         textPending = false;
-        Token name = c.Next();
-        if (name.kind != kPlain) return Fail(c, kXmlBadEndTag);
-        Token close = c.Next();
-        if (close.kind != kGt) return Fail(c, kXmlBadEndTag);
+        Token name = c.NextName();
+        if (name.kind != kPlain) {
+          Fail(c, kXmlBadEndTag);
+          goto failed;
+        }
+        // Directly after the name, ">" is the next token; anything else is read as one.
+        if (c.index < c.length && c.text[c.index] == '>') {
+          ++c.index;
+        } else if (c.Next().kind != kGt) {
+          Fail(c, kXmlBadEndTag);
+          goto failed;
+        }
         // An end tag directly in the top node closes nothing that is open.
-        if (isTop) return Fail(c, kXmlStrayEndTag);
-        index_ = c.index;
-        if (!EndTagMatches(name.start, name.length, node)) {
+        if (depth == 0) {
+          Fail(c, kXmlStrayEndTag);
+          goto failed;
+        }
+        if (!EndTagMatches(name.start, name.length, frame->node)) {
+          // The element ends all the same; its parents compare the name in their turn.
           error_ = kXmlUnmatchedEndTag;
-          missingEnd_ = index_;
+          missingEnd_ = c.index;
           pending_ = true;
           pendingStart_ = name.start;
           pendingLength_ = name.length;
         }
-        return true;
+        goto ended;
       }
       case kSection: {
-        if (textPending) CloseText(textStart, t.start, false);
+        if (textPending) CloseText(frame, textStart, t.start, false);
         textPending = false;
         const SectionKind& kind = kSections[t.section];
         size_t closerLength = kind.closerLength;
@@ -716,13 +798,60 @@ bool XmlParser::ParseElementBody(XmlNodeData* node, bool isTop, int depth) {
           }
           ++i;
         }
-        if (found == std::string::npos) return Fail(c, kXmlUnclosedSection);
+        if (found == std::string::npos) {
+          Fail(c, kXmlUnclosedSection);
+          goto failed;
+        }
         scratch_.clearSections.push_back(
             XmlClearSection{Terminate(c.index, found - c.index), kind.opener, kind.closer});
+        ++frame->clearSections;
         c.index = found + closerLength;
         break;
       }
     }
+  }
+
+  // The tag of the element just opened, from after its name.
+tag: {
+  tagAttributeRoom_ = 16;
+  tagAttributes_ = arena_->Reserve<XmlAttribute>(tagAttributeRoom_);
+  tagAttributeCount_ = 0;
+  TagEnd end = ParseTag(c, frame->node->isDeclaration);
+  if (tagAttributeCount_ > 0) {
+    XmlNodeData* node = frame->node;
+    arena_->Commit<XmlAttribute>(tagAttributeCount_);
+    node->attributes = tagAttributes_;
+    node->attributeCount = static_cast<int32_t>(tagAttributeCount_);
+    node->attributeCapacity = node->attributeCount;
+  }
+  if (end == kTagFailed) goto failed;
+  if (end == kTagOpen) goto content;
+}
+
+  // The current element has ended well: its parent goes on, unless an end tag that matched
+  // nothing yet is travelling up.
+ended:
+  for (;;) {
+    Finish(*frame);
+    if (depth == 0) {
+      index_ = c.index;
+      return true;
+    }
+    frame = frames + --depth;
+    if (!pending_) goto content;
+    if (depth == 0) {
+      Fail(c, kXmlStrayEndTag);
+      goto failed;
+    }
+    if (EndTagMatches(pendingStart_, pendingLength_, frame->node)) pending_ = false;
+  }
+
+  // Every open element ends with the failure, keeping what it has read.
+failed:
+  for (;;) {
+    Finish(*frame);
+    if (depth == 0) return false;
+    frame = frames + --depth;
   }
 }
 
@@ -733,7 +862,7 @@ XmlNode XmlParser::Run() {
   if (length_ > 0) std::memcpy(copy_, text_, length_);
   copy_[length_] = '\0';
   XmlNodeData* top = XmlNode::NewRecord(arena_, nullptr, 0, false);
-  ParseElement(top, true, 0);
+  ParseDocument(top);
   if (error_ != kXmlOk && error_ != kXmlUnmatchedEndTag) {
     arena_->Destroy();  // nothing outside the parser holds a handle yet
     return XmlNode();
@@ -750,7 +879,7 @@ bool DecodeXmlEntities(const char* text, size_t length, std::string* out) {
   const void* zero = std::memchr(text, 0, length);
   if (zero != nullptr) length = static_cast<size_t>(static_cast<const char*>(zero) - text);
   out->resize(length);
-  std::ptrdiff_t decoded = DecodeEntities(text, length, out->data());
+  std::ptrdiff_t decoded = DecodeEntities(text, length, out->data(), XmlLowerTable());
   if (decoded < 0) {
     out->clear();
     return false;

@@ -104,6 +104,16 @@ const ParseCase kParseCases[] = {
     {"section_cut_at_end", "<A><!-- never", kXmlUnclosedSection, "<empty>"},
     {"empty_text", "", 0, "^"},
     {"trailing_whitespace_dropped", "<A>  hi \t\n</A>", 0, "A{\"hi\"}"},
+    {"spaces_around_equals", "<A x = \"5\" y ='6' z= 7/>", 0, "A[x=5,y=6,z=7]"},
+    {"attributes_without_space", "<A x=\"1\"y='2'/>", 0, "A[x=1,y=2]"},
+    {"slash_inside_name", "<A a/b=\"1\" c/ d=2/>", 0, "A[a/b=1,c/,d=2]"},
+    {"long_whitespace_runs", "<A \t\r\n          x=\"1\"\n\t\t\t\t\t\t\t\t\t/>", 0, "A[x=1]"},
+    {"control_byte_ends_whitespace", "<A>          \x01 t</A>", 0, "A{\"\x01 t\"}"},
+    {"entities_shift_long_runs", "<A v=\"&amp;abcdefghijklmnop&lt;qrstuvwxyz0123456789&gt;\"/>", 0,
+     "A[v=&abcdefghijklmnop<qrstuvwxyz0123456789>]"},
+    {"long_end_tag_any_case", "<StringArrayItem></STRINGARRAYITEM>", 0, "StringArrayItem"},
+    {"long_end_tag_differs_late", "<StringArrayItem><B></StringArrayItex></StringArrayItem>",
+     kXmlStrayEndTag, "<empty>"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialect, XmlParseTable, ::testing::ValuesIn(kParseCases),
@@ -189,6 +199,65 @@ TEST(XmlParser, ChildOutlivesItsReleasedParent) {
   XmlNode& self = child;
   child = self;  // self-assignment keeps the record
   EXPECT_STREQ(child.GetName(), "B");
+}
+
+TEST(XmlParser, ManyAttributesAndLargeDocuments) {
+  // More attributes than a tag's first room, and enough elements for several memory blocks,
+  // so that some tag's attributes straddle the end of one.
+  std::string text = "<Root>";
+  for (int e = 0; e < 3000; ++e) {
+    text += "<E";
+    for (int a = 0; a < 1 + e % 40; ++a) {
+      text += " a" + std::to_string(a) + "=\"" + std::to_string(e * 100 + a) + "\"";
+    }
+    text += "/>";
+  }
+  text += "</Root>";
+  XmlParseResult result;
+  XmlNode root = ParseXml(text.c_str(), &result);
+  ASSERT_EQ(result.errorCode, kXmlOk);
+  ASSERT_EQ(root.ChildCount(), 3000);
+  for (int e = 0; e < 3000; ++e) {
+    XmlNode element = root.GetChild(e);
+    ASSERT_EQ(element.AttributeCount(), 1 + e % 40) << e;
+    for (int a = 0; a < element.AttributeCount(); ++a) {
+      std::string name = "A" + std::to_string(a);
+      ASSERT_STREQ(element.GetAttribute(name.c_str()), std::to_string(e * 100 + a).c_str());
+    }
+  }
+}
+
+TEST(XmlParser, RecordsOutliveTheirDocumentsRoot) {
+  XmlNode grandchild;
+  XmlNode sibling;
+  {
+    XmlNode root = ParseXml("<A><B><C x=\"1\"/></B><D/></A>");
+    grandchild = root.GetChild(0).GetChild(0);
+    sibling = root.GetChild(1);
+    EXPECT_EQ(grandchild.RefCount(), 2);  // its parent's reference and ours
+  }
+  // B went with A; C and D live on without parents.
+  EXPECT_TRUE(grandchild.GetParent().IsEmpty());
+  EXPECT_TRUE(sibling.GetParent().IsEmpty());
+  EXPECT_EQ(grandchild.RefCount(), 1);
+  EXPECT_STREQ(grandchild.GetAttribute("X"), "1");
+  sibling = XmlNode();
+  EXPECT_STREQ(grandchild.GetName(), "C");
+
+  // A parsed element takes more items later, past the exact arrays the parse made.
+  XmlNode parsed = ParseXml("<A a=\"1\"><B/></A>");
+  for (int i = 0; i < 20; ++i) {
+    parsed.AddChild(("N" + std::to_string(i)).c_str(), false);
+    parsed.AddAttribute(("k" + std::to_string(i)).c_str(), "v");
+  }
+  parsed.AddText("t");
+  EXPECT_EQ(parsed.ChildCount(), 21);
+  EXPECT_STREQ(parsed.GetChild(0).GetName(), "B");
+  EXPECT_STREQ(parsed.GetChild(20).GetName(), "N19");
+  EXPECT_STREQ(parsed.GetAttribute("a"), "1");
+  EXPECT_STREQ(parsed.GetAttribute("K19"), "v");
+  EXPECT_EQ(parsed.ElementCount(), 21 + 21 + 1);
+  EXPECT_EQ(parsed.GetChild(20).GetParent().GetName(), parsed.GetName());
 }
 
 TEST(XmlParser, BuildingWithNullAddsNothing) {

@@ -129,6 +129,10 @@ void Engine::OnMouseMove(unsigned keys, int x, int y) {
 
   Layer* hovered = hoverListeners_.FindIf(
       [&](Layer* layer) { return HitsLayer(layer, x, y) && layer->IsVisibleAndActive(); });
+  // A shape shown at once is locked for the layer under the pointer (a slider thumb after its
+  // drag, a list box over its rows). Nothing else releases it, so it ends when the hover moves
+  // on; kept, every later hover would keep showing that one shape.
+  if (hovered != hoverLayer_) cursorLocked_ = false;
   if (hovered) {
     if (hovered != hoverLayer_) {
       if (hoverLayer_ && hoverLayer_->IsVisibleAndActive()) NotifyHover(false, keys);

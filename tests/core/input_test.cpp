@@ -126,6 +126,33 @@ TEST_F(InputTest, HoverEntersLeavesAndShowsTheLayersCursor) {
   EXPECT_EQ(log_, (EventLog{"a enter", "a leave"}));
 }
 
+// A shape a layer shows at once holds while that layer stays hovered (a slider thumb after its
+// drag, a list box over its rows); once the pointer moves on, hovering shows the new shapes.
+TEST_F(InputTest, ACursorShownAtOnceHoldsOnlyUntilTheHoverMovesOn) {
+  auto* a = new RecordingLayer(&log_, "a");
+  auto* b = new RecordingLayer(&log_, "b");
+  for (RecordingLayer* layer : {a, b}) {
+    dialog_->AddLayer(layer, 0, 0);
+    layer->SubscribeHover(true);
+  }
+  a->Cover(0, 0, 100, 100);
+  b->Cover(200, 200, 300, 300);
+  b->SetCursor(Layer::kCursorIBeam, false);
+  struct Case {
+    int x, y, shape;
+  } leaving[] = {{250, 250, Layer::kCursorIBeam}, {500, 500, Layer::kCursorArrow}};
+  for (const Case& c : leaving) {
+    MoveTo(10, 10);
+    a->SetCursor(Layer::kCursorDrag, true);
+    a->SetCursor(Layer::kCursorHand, true);
+    MoveTo(20, 20);
+    EXPECT_EQ(engine_.GetCursorShape(), Layer::kCursorHand);
+    MoveTo(c.x, c.y);
+    EXPECT_EQ(engine_.GetCursorShape(), c.shape) << c.x;
+    EXPECT_FALSE(engine_.IsCursorLocked()) << c.x;
+  }
+}
+
 TEST_F(InputTest, MouseMovesAreThrottled) {
   auto* a = new RecordingLayer(&log_, "a");
   dialog_->AddLayer(a, 0, 0);

@@ -232,6 +232,11 @@ bool Engine::DoubleClickAt(int message, unsigned keys, int x, int y) {
 }
 
 void Engine::ReleaseButton(int message, unsigned keys, int x, int y) {
+  // The release after an accepted double click of either button is swallowed.
+  if (swallowNextUp_) {
+    swallowNextUp_ = false;
+    return;
+  }
   ActOnDroppedMove();
   DispatchScope scope(this);
   AbortFlag() = false;
@@ -251,13 +256,7 @@ void Engine::ReleaseButton(int message, unsigned keys, int x, int y) {
   RenderFrame(false);
 }
 
-void Engine::OnLButtonUp(unsigned keys, int x, int y) {
-  if (swallowNextUp_) {
-    swallowNextUp_ = false;
-    return;
-  }
-  ReleaseButton(kLButtonUp, keys, x, y);
-}
+void Engine::OnLButtonUp(unsigned keys, int x, int y) { ReleaseButton(kLButtonUp, keys, x, y); }
 
 void Engine::OnRButtonDown(unsigned keys, int x, int y) {
   ActOnDroppedMove();
@@ -272,13 +271,7 @@ void Engine::OnRButtonDblClk(unsigned keys, int x, int y) {
   if (!DoubleClickAt(kRButtonDblClk, keys, x, y)) OnRButtonDown(keys, x, y);
 }
 
-void Engine::OnRButtonUp(unsigned keys, int x, int y) {
-  if (swallowNextUp_) {
-    swallowNextUp_ = false;
-    return;
-  }
-  ReleaseButton(kRButtonUp, keys, x, y);
-}
+void Engine::OnRButtonUp(unsigned keys, int x, int y) { ReleaseButton(kRButtonUp, keys, x, y); }
 
 // --- Keys -------------------------------------------------------------------------------------
 

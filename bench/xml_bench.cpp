@@ -73,7 +73,8 @@ std::string Num(int n) {
 std::string MakeMenuLayout() {
   std::string t = "<?xml version=\"1.0\"?>\n";
   t += "<!-- Main menu -->\n<Layer x=\"0\" y=\"0\" Path=\"\\Data\\Menu\\\" PaintFirst=\"true\">\n";
-  t += "  <Font ID=\"FONT_MENU\" Src=\"menu_font.png\" Desc=\"menu_font.txt\" LoadAlpha=\"true\"/>\n";
+  t += "  <Font ID=\"FONT_MENU\" Src=\"menu_font.png\" Desc=\"menu_font.txt\" "
+       "LoadAlpha=\"true\"/>\n";
   t += "  <Font ID=\"FONT_SMALL\" Src=\"small_font.png\" Desc=\"small_font.txt\" "
        "TransparentColor=\"255,0,255\"/>\n";
   t += "  <Sound ID=\"SND_CLICK\" Src=\"\\Data\\Sounds\\click.ogg\"/>\n";
@@ -88,7 +89,8 @@ std::string MakeMenuLayout() {
          "\" FontID=\"FONT_MENU\" xTextPos=\"0\" yTextPos=\"0\" DisabledAlpha=\"128\" "
          "HitArea=\"2\">\n";
     t += "    <PopupHelp Src=\"tooltip.png\" x=\"210\" y=\"4\" Display=\"Shows the " +
-         std::string(buttons[i]) + " screen &amp; more\" FontID=\"FONT_SMALL\" xTextPos=\"8\" "
+         std::string(buttons[i]) +
+         " screen &amp; more\" FontID=\"FONT_SMALL\" xTextPos=\"8\" "
          "yTextPos=\"6\"/>\n  </Button>\n";
   }
   t += "  <Text FontID=\"FONT_SMALL\" Display=\"Welcome back, &quot;player&quot;!\" x=\"400\" "
@@ -97,7 +99,8 @@ std::string MakeMenuLayout() {
        "Align=\"ALIGN_RIGHT\" Alpha=\"160\"/>\n";
   for (int i = 0; i < 3; ++i) {
     t += "  <AnimationSimple ID=\"ANIM_SPARKLE_" + Num(i) + "\" Src=\"sparkle.png\" x=\"" +
-         Num(100 + i * 250) + "\" y=\"80\" ImageCount=\"12\" PeriodMS=\"80\" Loop=\"true\" "
+         Num(100 + i * 250) +
+         "\" y=\"80\" ImageCount=\"12\" PeriodMS=\"80\" Loop=\"true\" "
          "ImageDirection=\"HORIZONTAL\" ImageSequence=\"ORDERED\" xMoveDirection=\""
          "ANIMATION_MOVE_FORWARD\" xLimitAction=\"ANIMATION_LIMIT_REPEAT\" xPerFrame=\"1\" "
          "Left=\"0\" Right=\"800\" Top=\"0\" Bottom=\"600\"/>\n";
@@ -153,7 +156,8 @@ std::string MakeOptionsLayout() {
 // A level screen: the HUD, a painting of many placed images in groups, animated effects and a
 // particle engine.
 std::string MakeLevelLayout() {
-  std::string t = "<?xml version=\"1.0\"?>\n<!-- level screen -->\n<Layer Path=\"\\Data\\Level\">\n";
+  std::string t =
+      "<?xml version=\"1.0\"?>\n<!-- level screen -->\n<Layer Path=\"\\Data\\Level\">\n";
   t += "  <Include Src=\"\\Data\\Common\\hud.xml\"/>\n";
   for (int g = 0; g < 12; ++g) {
     t += "  <Group ID=\"GRP_SCENE_" + Num(g) + "\" x=\"" + Num(g * 40) + "\" y=\"" + Num(g * 20) +
@@ -226,11 +230,23 @@ std::string MakeSyntheticDocument(size_t size) {
       indent();
       t += "<" + name;
       for (unsigned a = random() % 7; a > 0; --a) {
+        const std::string n = Num(static_cast<int>(a));
         switch (random() % 4) {
-          case 0: t += " attr" + Num(static_cast<int>(a)) + "=\"" + Num(static_cast<int>(random())) + "\""; break;
-          case 1: t += " Name" + Num(static_cast<int>(a)) + "='value &amp; &#x41;'"; break;
-          case 2: t += " u" + Num(static_cast<int>(a)) + "=\"" + Num(static_cast<int>(random() % 1000)) + "\""; break;
-          default: t += "\n" + std::string(2 * (open.size() + 2), ' ') + "Flag" + Num(static_cast<int>(a)) + "=\"true\""; break;
+          case 0:
+            t.append(" attr").append(n).append("=\"").append(Num(static_cast<int>(random())));
+            t.append("\"");
+            break;
+          case 1:
+            t.append(" Name").append(n).append("='value &amp; &#x41;'");
+            break;
+          case 2:
+            t.append(" u").append(n).append("=\"").append(Num(static_cast<int>(random() % 1000)));
+            t.append("\"");
+            break;
+          default:  // on a line of its own
+            t.append("\n").append(2 * (open.size() + 2), ' ');
+            t.append("Flag").append(n).append("=\"true\"");
+            break;
         }
       }
       if (random() % 3 == 0 || open.size() > 12) {

@@ -10,7 +10,8 @@ constexpr size_t kMinBlockBytes = 4096;
 }  // namespace
 
 XmlArena* XmlArena::Create(size_t firstBlockBytes) {
-  constexpr size_t kHeader = (sizeof(Block) + sizeof(XmlArena) + kAlignment - 1) & ~(kAlignment - 1);
+  constexpr size_t kHeader =
+      (sizeof(Block) + sizeof(XmlArena) + kAlignment - 1) & ~(kAlignment - 1);
   size_t bytes = kHeader + (firstBlockBytes < kMinBlockBytes ? kMinBlockBytes : firstBlockBytes);
   char* memory = static_cast<char*>(::operator new(bytes));
   auto* block = reinterpret_cast<Block*>(memory);

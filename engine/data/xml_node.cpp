@@ -28,7 +28,8 @@ T* GrowArray(XmlArena* arena, T* items, int32_t count, int32_t* capacity) {
   if (count < *capacity) return items;
   int32_t grown = *capacity < 4 ? 4 : *capacity * 2;
   T* larger = arena->Allocate<T>(static_cast<size_t>(grown));
-  if (count > 0) std::memcpy(static_cast<void*>(larger), items, sizeof(T) * static_cast<size_t>(count));
+  if (count > 0)
+    std::memcpy(static_cast<void*>(larger), items, sizeof(T) * static_cast<size_t>(count));
   *capacity = grown;
   return larger;
 }
@@ -51,9 +52,26 @@ bool XmlNamesEqual(const char* a, size_t aLength, const char* b, size_t bLength)
   return true;
 }
 
+namespace {
+
+// Two NUL-terminated names compared as they are walked: most differ in their first byte.
+bool SameNames(const char* a, const char* b, const unsigned char* lower) {
+  for (;; ++a, ++b) {
+    auto ca = static_cast<unsigned char>(*a);
+    auto cb = static_cast<unsigned char>(*b);
+    if (ca == cb) {
+      if (ca == 0) return true;
+      continue;
+    }
+    if (ca == 0 || cb == 0 || lower[ca] != lower[cb]) return false;
+  }
+}
+
+}  // namespace
+
 bool XmlNamesEqual(const char* a, const char* b) {
   if (a == nullptr || b == nullptr) return false;
-  return XmlNamesEqual(a, std::strlen(a), b, std::strlen(b));
+  return SameNames(a, b, Lower().lower);
 }
 
 XmlNode& XmlNode::operator=(const XmlNode& other) {
@@ -102,11 +120,11 @@ XmlNode XmlNode::CreateTop() {
 
 const char* XmlNode::GetAttribute(const char* name) const {
   if (data_ == nullptr || name == nullptr) return nullptr;
-  size_t length = std::strlen(name);
+  const unsigned char* lower = Lower().lower;
   const XmlAttribute* attributes = data_->attributes;
   for (int32_t i = 0; i < data_->attributeCount; ++i) {
-    const XmlAttribute& attribute = attributes[i];
-    if (XmlNamesEqual(attribute.name, attribute.nameLength, name, length)) return attribute.value;
+    // Attribute names hold no zero byte, so their text compares the whole name.
+    if (SameNames(attributes[i].name, name, lower)) return attributes[i].value;
   }
   return nullptr;
 }
@@ -160,8 +178,7 @@ XmlNode XmlNode::AddChild(const char* name, bool isDeclaration) {
       NewRecord(arena, arena->CopyString(name, length), static_cast<uint32_t>(length),
                 isDeclaration);  // its one reference is the parent's
   child->parent = data_;
-  data_->children =
-      GrowArray(arena, data_->children, data_->childCount, &data_->childCapacity);
+  data_->children = GrowArray(arena, data_->children, data_->childCount, &data_->childCapacity);
   data_->children[data_->childCount++] = child;
   return Adopt(child);
 }
@@ -188,8 +205,7 @@ const char* XmlNode::AddText(const char* text) {
   if (data_ == nullptr || text == nullptr) return nullptr;
   XmlNodeExtras* extras = Extras();
   const char* copy = data_->arena->CopyString(text, std::strlen(text));
-  extras->texts =
-      GrowArray(data_->arena, extras->texts, extras->textCount, &extras->textCapacity);
+  extras->texts = GrowArray(data_->arena, extras->texts, extras->textCount, &extras->textCapacity);
   extras->texts[extras->textCount++] = copy;
   return copy;
 }
@@ -199,8 +215,8 @@ XmlClearSection* XmlNode::AddClearSection(const char* content, const char* opene
   if (data_ == nullptr || content == nullptr) return nullptr;
   XmlNodeExtras* extras = Extras();
   XmlClearSection section{data_->arena->CopyString(content, std::strlen(content)), opener, closer};
-  extras->clearSections = GrowArray(data_->arena, extras->clearSections,
-                                    extras->clearSectionCount, &extras->clearSectionCapacity);
+  extras->clearSections = GrowArray(data_->arena, extras->clearSections, extras->clearSectionCount,
+                                    &extras->clearSectionCapacity);
   extras->clearSections[extras->clearSectionCount] = section;
   return &extras->clearSections[extras->clearSectionCount++];
 }

@@ -40,7 +40,7 @@ struct XmlNodeExtras {
 };
 
 struct XmlNodeData {
-  const char* name;  // null for the top node
+  const char* name;     // null for the top node
   XmlNodeData* parent;  // not owning
   XmlArena* arena;
   XmlNodeData** children;  // each holds one reference to its child

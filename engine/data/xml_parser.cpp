@@ -52,7 +52,7 @@ struct SectionKind {
 // Tried in this order; openers compare without case, closers exactly. Every opener starts
 // with '<'.
 constexpr SectionKind kSections[] = {
-    {"<![CDATA[", 9, "]]>", 3, kBangClass},    {"<PRE>", 5, "</PRE>", 6, kPreClass},
+    {"<![CDATA[", 9, "]]>", 3, kBangClass},        {"<PRE>", 5, "</PRE>", 6, kPreClass},
     {"<Script>", 8, "</Script>", 9, kScriptClass}, {"<!--", 4, "-->", 3, kBangClass},
     {"<!DOCTYPE", 9, ">", 1, kBangClass},
 };
@@ -101,8 +101,8 @@ inline bool SameNoCase(const char* a, const char* b, size_t n, const unsigned ch
     if (wa != wb) break;
   }
   for (; i < n; ++i) {
-    if (a[i] != b[i] && lower[static_cast<unsigned char>(a[i])] !=
-                            lower[static_cast<unsigned char>(b[i])]) {
+    if (a[i] != b[i] &&
+        lower[static_cast<unsigned char>(a[i])] != lower[static_cast<unsigned char>(b[i])]) {
       return false;
     }
   }
@@ -127,7 +127,8 @@ std::ptrdiff_t DecodeEntities(const char* text, size_t length, char* out,
     if (text[i] != '&') {
       // The run up to the next entity, moved a word at a time: values are short.
       const void* amp = std::memchr(text + i, '&', length - i);
-      size_t end = amp == nullptr ? length : static_cast<size_t>(static_cast<const char*>(amp) - text);
+      size_t end =
+          amp == nullptr ? length : static_cast<size_t>(static_cast<const char*>(amp) - text);
       for (; end - i >= 8; i += 8, o += 8) std::memcpy(out + o, text + i, 8);
       while (i < end) out[o++] = text[i++];
       continue;
@@ -168,10 +169,9 @@ std::ptrdiff_t DecodeEntities(const char* text, size_t length, char* out,
 }
 
 // The builder's stacks: the children, texts and sections of every open element, in document
-// order. An element takes its share off the top when it ends, as exact arrays in the arena. Kept per thread between
-// parses, so a parse normally allocates nothing but its arena.
-// An open element: its record and how many entries it has on top of each of the builder's
-// stacks.
+// order. An element takes its share off the top when it ends, as exact arrays in the arena. Kept
+// per thread between parses, so a parse normally allocates nothing but its arena. An open element:
+// its record and how many entries it has on top of each of the builder's stacks.
 struct Frame {
   XmlNodeData* node;
   size_t children;
@@ -568,8 +568,7 @@ void XmlParser::FinishElement(const Frame& frame) {
     }
     stack.resize(mark);
   };
-  take(scratch_.children, frame.children, &node->children, &node->childCount,
-       &node->childCapacity);
+  take(scratch_.children, frame.children, &node->children, &node->childCount, &node->childCapacity);
   if (frame.texts == 0 && frame.clearSections == 0) return;
   XmlNodeExtras* extras = nullptr;
   if (keep) {
@@ -812,7 +811,7 @@ content:
   }
 
   // The tag of the element just opened, from after its name.
-tag: {
+tag : {
   tagAttributeRoom_ = 16;
   tagAttributes_ = arena_->Reserve<XmlAttribute>(tagAttributeRoom_);
   tagAttributeCount_ = 0;

@@ -855,8 +855,9 @@ failed:
 }
 
 XmlNode XmlParser::Run() {
-  // Room for the copy and for the records of a typical layout; denser texts take more blocks.
-  arena_ = XmlArena::Create(length_ + 1 + length_ * 2);
+  // Room for the copy and for the records of a layout, so that one block is the rule; denser
+  // texts take more.
+  arena_ = XmlArena::Create(length_ + 1 + length_ * 4);
   copy_ = arena_->Allocate<char>(length_ + 1);
   if (length_ > 0) std::memcpy(copy_, text_, length_);
   copy_[length_] = '\0';

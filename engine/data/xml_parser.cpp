@@ -168,10 +168,8 @@ std::ptrdiff_t DecodeEntities(const char* text, size_t length, char* out,
   return static_cast<std::ptrdiff_t>(o);
 }
 
-// The builder's stacks: the children, texts and sections of every open element, in document
-// order. An element takes its share off the top when it ends, as exact arrays in the arena. Kept
-// per thread between parses, so a parse normally allocates nothing but its arena. An open element:
-// its record and how many entries it has on top of each of the builder's stacks.
+// An open element: its record and how many entries it has on top of each of the builder's
+// stacks.
 struct Frame {
   XmlNodeData* node;
   size_t children;
@@ -179,6 +177,9 @@ struct Frame {
   size_t clearSections;
 };
 
+// The builder's stacks: the children, texts and sections of every open element, in document
+// order. An element takes its share off the top when it ends, as exact arrays in the arena. Kept
+// per thread between parses, so a parse normally allocates nothing but its arena.
 struct XmlScratch {
   std::vector<Frame> frames;  // the parser's stack of open elements, top node first
   std::vector<XmlNodeData*> children;
@@ -856,8 +857,10 @@ failed:
 
 XmlNode XmlParser::Run() {
   // Room for the copy and for the records of a layout, so that one block is the rule; denser
-  // texts take more.
-  arena_ = XmlArena::Create(length_ + 1 + length_ * 4);
+  // or huge texts take more blocks as they go.
+  constexpr size_t kMaxFirstRecordRoom = size_t{16} << 20;
+  size_t recordRoom = length_ < kMaxFirstRecordRoom / 4 ? length_ * 4 : kMaxFirstRecordRoom;
+  arena_ = XmlArena::Create(length_ + 1 + recordRoom);
   copy_ = arena_->Allocate<char>(length_ + 1);
   if (length_ > 0) std::memcpy(copy_, text_, length_);
   copy_[length_] = '\0';

@@ -12,4 +12,5 @@ class GameApplication : public Application {
   int OnExit() override;
 };
 
+// The one application object of the process.
 GameApplication& GetGameApplication();

@@ -1,0 +1,117 @@
+#include "game/level_progression.h"
+
+#include "game/game_ids.h"
+
+using namespace ids;
+
+// Three rounds through the twenty places, each in its own order.
+const int LevelLocations[kLevelCount] = {
+    0,  2,  19, 13, 6, 15, 16, 14, 9,  4, 12, 7, 18, 10, 3,  5,  11, 8,  17, 1,  //
+    14, 12, 15, 19, 3, 16, 9,  11, 13, 1, 18, 8, 2,  6,  7,  10, 17, 0,  5,  4,  //
+    19, 3,  0,  17, 7, 13, 1,  2,  12, 9, 11, 5, 15, 18, 10, 8,  14, 16, 4,  6,
+};
+
+const char* const LocationCodes[kLocationCount] = {
+    "TOR", "VEK", "PIL", "RUD", "MOX", "OMB", "DRE", "KEL", "NAM", "QUI",
+    "ZOR", "WYN", "FEL", "TAK", "HUV", "GAL", "BRY", "EDO", "IVA", "YAR",
+};
+
+const int MapMusicTracks[kMapMusicTrackCount] = {
+    MUSIC_1, MUSIC_4, MUSIC_8, MUSIC_9, MUSIC_6, MUSIC_2, MUSIC_3, MUSIC_5, MUSIC_7,
+};
+const int MapMusicSeconds[kMapMusicTrackCount] = {35, 28, 26, 33, 34, 30, 33, 35, 34};
+
+const int LocationAmbience[kLocationCount] = {
+    ENV_BIG_INDOOR,
+    ENV_OUTSIDE_NATURE,
+    ENV_RESTAURANT,
+    ENV_BIG_INDOOR,
+    ENV_OUTSIDE_URBAN,
+    ENV_BIG_INDOOR,
+    ENV_BIG_INDOOR,
+    ENV_OUTSIDE_URBAN,
+    ENV_OUTSIDE_URBAN,
+    ENV_OUTSIDE_URBAN,
+    ENV_OUTSIDE_NATURE,
+    ENV_OUTSIDE_URBAN,
+    ENV_OUTSIDE_NATURE,
+    ENV_RESTAURANT,
+    0,
+    ENV_RESTAURANT,
+    ENV_RESTAURANT,
+    ENV_OUTSIDE_URBAN,
+    0,
+    ENV_RESTAURANT,
+};
+
+const int LocationEffectSounds[kLocationCount][kMaxLocationEffectSounds] = {
+    // 0 TOR
+    {IDR_OGG_BI_PRISONDOOR_1, IDR_OGG_BI_PRISONDOOR_2, IDR_OGG_BI_PRISONDOOR_3,
+     IDR_OGG_BI_PRISON_FOOTSTEPS, IDR_OGG_OU_FOOTSTEPS, IDR_OGG_BI_FOOTSTEPS},
+    // 1 VEK
+    {IDR_OGG_ON_SEAGULLS_1, IDR_OGG_ON_SEAGULLS_2, IDR_OGG_ON_WAVES_BREAK_1,
+     IDR_OGG_ON_WAVES_BREAK_2, IDR_OGG_ON_SONGBIRDS_1, IDR_OGG_ON_SONGBIRDS_2},
+    // 2 PIL
+    {IDR_OGG_ON_SONGBIRDS_1, IDR_OGG_ON_SONGBIRDS_2, IDR_OGG_OU_GLASSTINK_1, IDR_OGG_OU_GLASSTINK_2,
+     IDR_OGG_RE_DISHES_1, IDR_OGG_RE_DISHES_2, IDR_OGG_RE_DISHES_3, IDR_OGG_RE_DISHES_4,
+     IDR_OGG_OU_ICE, IDR_OGG_OU_POURING},
+    // 3 RUD
+    {IDR_OGG_BI_CONSERVATORY, IDR_OGG_OU_FOOTSTEPS, IDR_OGG_BI_PRISON_FOOTSTEPS,
+     IDR_OGG_BI_PRISONDOOR_2, IDR_OGG_BI_PRISONDOOR_3, IDR_OGG_BI_FOOTSTEPS},
+    // 4 MOX
+    {IDR_OGG_BI_CONSERVATORY, IDR_OGG_OU_FOOTSTEPS, IDR_OGG_OU_HORNS_1, IDR_OGG_OU_HORNS_2,
+     IDR_OGG_BI_FOOTSTEPS},
+    // 5 OMB
+    {IDR_OGG_BI_CONSERVATORY, IDR_OGG_OU_FOOTSTEPS, IDR_OGG_BI_FOOTSTEPS},
+    // 6 DRE
+    {IDR_OGG_BI_FOOTSTEPS, IDR_OGG_BI_CONSERVATORY, IDR_OGG_BI_FOOTSTEPS, IDR_OGG_OU_FOOTSTEPS,
+     IDR_OGG_ON_SONGBIRDS_1, IDR_OGG_ON_SONGBIRDS_2, IDR_OGG_OU_POURING},
+    // 7 KEL
+    {IDR_OGG_ON_SEAGULLS_1, IDR_OGG_ON_SEAGULLS_2, IDR_OGG_OU_HORNS_1, IDR_OGG_OU_HORNS_2,
+     IDR_OGG_OU_POURING},
+    // 8 NAM
+    {IDR_OGG_OU_HORNS_1, IDR_OGG_OU_HORNS_2, IDR_OGG_ON_SEAGULLS_1, IDR_OGG_ON_SEAGULLS_2},
+    // 9 QUI
+    {IDR_OGG_OU_FOOTSTEPS, IDR_OGG_OU_HORNS_1, IDR_OGG_OU_HORNS_2, IDR_OGG_BI_FOOTSTEPS},
+    // 10 ZOR
+    {IDR_OGG_ON_SONGBIRDS_1, IDR_OGG_ON_SONGBIRDS_2, IDR_OGG_OU_FOOTSTEPS, IDR_OGG_OU_POURING},
+    // 11 WYN
+    {IDR_OGG_OU_HORNS_1, IDR_OGG_OU_HORNS_2, IDR_OGG_BI_FOOTSTEPS, IDR_OGG_BI_CONSERVATORY,
+     IDR_OGG_ON_SONGBIRDS_1, IDR_OGG_ON_SONGBIRDS_2, IDR_OGG_ON_SEAGULLS_1, IDR_OGG_ON_SEAGULLS_2},
+    // 12 FEL
+    {IDR_OGG_OU_FOOTSTEPS, IDR_OGG_ON_SEAGULLS_1, IDR_OGG_ON_SEAGULLS_2, IDR_OGG_ON_SONGBIRDS_1,
+     IDR_OGG_ON_SONGBIRDS_2, IDR_OGG_OU_POURING},
+    // 13 TAK
+    {IDR_OGG_RE_DISHES_1, IDR_OGG_RE_DISHES_2, IDR_OGG_RE_DISHES_3, IDR_OGG_RE_DISHES_4,
+     IDR_OGG_OU_ICE, IDR_OGG_OU_POURING, IDR_OGG_OU_GLASSTINK_1, IDR_OGG_OU_GLASSTINK_2},
+    // 14 HUV: music only
+    {},
+    // 15 GAL
+    {IDR_OGG_RE_DISHES_1, IDR_OGG_RE_DISHES_2, IDR_OGG_RE_DISHES_3, IDR_OGG_RE_DISHES_4,
+     IDR_OGG_OU_ICE, IDR_OGG_OU_POURING, IDR_OGG_OU_GLASSTINK_1, IDR_OGG_OU_GLASSTINK_2},
+    // 16 BRY
+    {IDR_OGG_OU_ICE, IDR_OGG_OU_POURING, IDR_OGG_OU_GLASSTINK_1, IDR_OGG_OU_GLASSTINK_2},
+    // 17 EDO
+    {IDR_OGG_BI_FOOTSTEPS, IDR_OGG_OU_FOOTSTEPS, IDR_OGG_OU_HORNS_1, IDR_OGG_OU_HORNS_2},
+    // 18 IVA: music only
+    {},
+    // 19 YAR
+    {IDR_OGG_OU_FOOTSTEPS, IDR_OGG_BI_FOOTSTEPS, IDR_OGG_BI_PRISONDOOR_2, IDR_OGG_BI_CONSERVATORY,
+     IDR_OGG_OU_GLASSTINK_1, IDR_OGG_OU_GLASSTINK_2},
+};
+
+int GetTurnLocation(int level, bool miniGameTurn) {
+  const int index = miniGameTurn ? level + 1 : level;
+  return IsValidLevel(index) ? LevelLocations[index] : -1;
+}
+
+int GetPuzzleImageId(int location) {
+  return IsValidLocation(location) ? IMG_PUZZLE_TOR + location : -1;
+}
+
+int CountLocationEffectSounds(int location) {
+  if (!IsValidLocation(location)) return 0;
+  int count = 0;
+  while (count < kMaxLocationEffectSounds && LocationEffectSounds[location][count] != 0) ++count;
+  return count;
+}

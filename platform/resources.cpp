@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/build_resources.h"
 #include "platform/text_encoding.h"
 
 namespace platform {
@@ -50,6 +51,10 @@ Registry& TheRegistry() {
           std::make_shared<const std::vector<uint8_t>>(std::move(image.tga));
     }
     r->data[{"WAVE", 200}] = std::make_shared<const std::vector<uint8_t>>(SynthesizeClickWave());
+    for (const BuildResource& resource : BuildTimeResources()) {
+      r->data[{resource.type, resource.id}] = std::make_shared<const std::vector<uint8_t>>(
+          resource.data, resource.data + resource.size);
+    }
     return r;
   }();
   return *registry;

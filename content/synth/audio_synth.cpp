@@ -284,6 +284,13 @@ const std::vector<Entry>& Entries() {
                         AudioSynth::LowPass(b, 5000);
                       }});
     }
+    // The main menu's theme: a warm, unhurried tune in a major key.
+    static const Tune theme = {{60, 65, 57, 67, 60, 65, 62, 67}, false, 86, Wave::kTriangle};
+    list.push_back({{"main_menu", "the main menu's theme, eight bars", true},
+                    [](AudioSynth& s, std::vector<float>* b) {
+                      Song(s, b, theme.roots, theme.minor, theme.tempo, theme.lead);
+                      AudioSynth::LowPass(b, 4500);
+                    }});
     return list;
   }();
   return entries;

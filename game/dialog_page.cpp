@@ -61,6 +61,10 @@ void DialogPage::SetText(int id, const char* text) {
   RequestRedraw();
 }
 
+void DialogPage::ClearText(int id) {
+  if (ownTexts_.erase(id) != 0) RequestRedraw();
+}
+
 String DialogPage::GetText(int id) const {
   auto own = ownTexts_.find(id);
   if (own != ownTexts_.end()) return own->second;

@@ -10,6 +10,7 @@
 #include "game/game_paths.h"
 #include "game/level_progression.h"
 #include "game/player_list.h"
+#include "game/record_file.h"
 #include "platform/files.h"
 
 namespace {
@@ -42,15 +43,19 @@ PlayerProfile::PlayerProfile() {
 
 PlayerProfile::~PlayerProfile() = default;
 
-void PlayerProfile::Reset(int newId) {
-  id = newId;
+void PlayerProfile::StartProgress() {
   level = 0;
   miniGameTurn = false;
   totalScore = 0;
   for (int kind = 0; kind < kCoinKindCount; ++kind) {
-    coinsHeld[kind] = kind == kCoinHint ? 3 : 0;
+    coinsHeld[kind] = kind == kCoinHint ? 3 : 0;  // three hint coins to start with
     coinsGained[kind] = 0;
   }
+}
+
+void PlayerProfile::Reset(int newId) {
+  id = newId;
+  StartProgress();
   relaxed = false;
   timeLowCounter = 3;
   hintBits = 0;
@@ -58,13 +63,7 @@ void PlayerProfile::Reset(int newId) {
 }
 
 void PlayerProfile::ResetProgress() {
-  level = 0;
-  miniGameTurn = false;
-  totalScore = 0;
-  for (int kind = 0; kind < kCoinKindCount; ++kind) {
-    coinsHeld[kind] = kind == kCoinHint ? 3 : 0;
-    coinsGained[kind] = 0;
-  }
+  StartProgress();
   firstTimeHints = false;  // a replaying player knows the game
 }
 
@@ -113,13 +112,9 @@ void PlayerProfile::Load(int loadId, const char* loadName, int loadCharacter) {
   if (loadId >= 0) {
     String path;
     UserFilePath(loadId, &path);
-    SaveArchive archive;
-    if (archive.OpenRead(path.CStr())) {
-      Serialize(&archive);
-      // Level and character index fixed tables, so values outside them make the file unusable.
-      good = archive.IsChecksumOk() && fileTag_ == kFileTag && fileVersion_ == kFileVersion &&
-             id == loadId && IsValidLevel(level) && IsValidCharacter(character);
-    }
+    // Level and character index fixed tables, so values outside them make the file unusable.
+    good = LoadRecord(*this, path) && fileTag_ == kFileTag && fileVersion_ == kFileVersion &&
+           id == loadId && IsValidLevel(level) && IsValidCharacter(character);
   }
   if (!good) {
     Reset(loadId);
@@ -135,10 +130,7 @@ bool PlayerProfile::Save() {
   hintBits &= ~kHintBitNotSaved;
   String path;
   UserFilePath(id, &path);
-  SaveArchive archive;
-  if (!archive.OpenWrite(path.CStr())) return false;
-  Serialize(&archive);
-  return archive.Close();
+  return SaveRecord(*this, path);
 }
 
 void UserFilePath(int id, String* out) {

@@ -66,6 +66,8 @@ class PlayerProfile : public Serializable {
   bool firstTimeHints = true;
 
  private:
+  void StartProgress();
+
   int fileTag_ = kFileTag;
   int fileVersion_ = kFileVersion;
   const PlayerList* roster_ = nullptr;

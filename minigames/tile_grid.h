@@ -74,6 +74,9 @@ class TileGrid {
   // half-cell shifts, then ResetRound. False when no shape is set.
   bool StartLevel(bool resume);
 
+  // After the screen's fade-in: the pieces start falling in.
+  virtual void StartIntro() { busy_ = true; }
+
   // Cell geometry. CellAt: the present cell under a point of the board's layer.
   bool CellAt(int x, int y, int* row, int* column) const;
   IntPoint CellPosition(int row, int column) const;

@@ -62,7 +62,7 @@ struct BoardShape {
 };
 
 // Lays rows onto a grid as a resumed board (wood and pieces as written), 40-pixel cells from
-// (100, 100), and lets the pieces land.
+// (100, 100), with its intro started.
 inline void LoadBoard(TileGrid& grid, BoardShape& shape, const BoardRows& rows) {
   grid.SetGeometry(Rect{100, 100, 100 + 12 * 40, 100 + 7 * 40});
   for (int r = 0; r < kTileRows; ++r) {
@@ -85,6 +85,7 @@ inline void LoadBoard(TileGrid& grid, BoardShape& shape, const BoardRows& rows) 
     }
   }
   grid.StartLevel(true);
+  grid.StartIntro();
 }
 
 inline void Settle(TileGrid& grid) {
@@ -101,4 +102,50 @@ inline std::string PiecesOf(const TileGrid& grid) {
     }
   }
   return s;
+}
+
+// Flies a fired bonus's arrows as the screen's effects would: keyframe k of an arrow is
+// reached at 20 + 200 (k - 1) ms after the click (its hidden last key takes no time), and the
+// board's frame runs every 10 ms.
+class ArrowFlight {
+ public:
+  ArrowFlight(Match3Grid& grid, bool fourWay)
+      : grid_(grid), first_(fourWay ? 0 : 4), end_(fourWay ? 4 : 6) {}
+  // Runs the flight on to a time after the click.
+  void RunTo(int ms) {
+    for (; t_ <= ms; t_ += 10) {
+      for (int a = first_; a < end_; ++a) {
+        const bool horizontal = a != 1 && a != 3;
+        const int last = horizontal ? Match3Grid::kHorizontalLastKey : Match3Grid::kVerticalLastKey;
+        while (nextKey_[a] <= last) {
+          const int k = nextKey_[a];
+          if (20 + 200 * ((k < last ? k : last - 1) - 1) > t_) break;
+          grid_.OnArrowKeyframe(a, k);
+          ++nextKey_[a];
+        }
+      }
+      grid_.Tick(10);
+    }
+  }
+
+ private:
+  Match3Grid& grid_;
+  int first_, end_;
+  int t_ = 0;
+  int nextKey_[Match3Grid::kArrowCount] = {1, 1, 1, 1, 1, 1};
+};
+
+inline void FlyArrows(Match3Grid& grid, bool fourWay) {
+  ArrowFlight(grid, fourWay).RunTo(4000);
+}
+
+// A real round's shape filled from a script, one cell set to a piece, its pieces landed.
+inline void LoadRound(ScriptedMatch3& grid, int round, std::vector<int> fill) {
+  grid.SetGeometry(Rect{100, 100, 100 + 12 * 40, 100 + 7 * 40});
+  grid.script = std::move(fill);
+  ASSERT_TRUE(grid.SetRound(round));
+  ASSERT_TRUE(grid.StartLevel(false));
+  grid.StartIntro();
+  Settle(grid);
+  grid.SetPlaying(true);
 }

@@ -5,6 +5,7 @@
 #include "game/game_globals.h"
 #include "game/game_paths.h"
 #include "game/player_profile.h"
+#include "game/record_file.h"
 
 HighScoreTable::HighScoreTable(PlayerProfile* profile) : profile_(profile) {
   Reset();
@@ -50,17 +51,12 @@ void HighScoreTable::Serialize(SaveArchive* archive) {
 void HighScoreTable::Load() {
   String path;
   HighScoreFilePath(&path);
-  SaveArchive archive;
-  bool good = false;
-  if (archive.OpenRead(path.CStr())) {
-    Serialize(&archive);
-    good = archive.IsChecksumOk() && fileTag_ == kFileTag && fileVersion_ == kFileVersion;
-    // A row's character picks a picture and its level is shown: both must be in their tables.
-    for (const HighScoreRow& row : top10) {
-      if (!good) break;
-      good = row.id >= HighScoreRow::kEmpty && IsValidCharacter(row.character) &&
-             IsValidLevel(row.level);
-    }
+  bool good = LoadRecord(*this, path) && fileTag_ == kFileTag && fileVersion_ == kFileVersion;
+  // A row's character picks a picture and its level is shown: both must be in their tables.
+  for (const HighScoreRow& row : top10) {
+    if (!good) break;
+    good = row.id >= HighScoreRow::kEmpty && IsValidCharacter(row.character) &&
+           IsValidLevel(row.level);
   }
   if (!good) Reset();
 }
@@ -68,10 +64,7 @@ void HighScoreTable::Load() {
 bool HighScoreTable::Save() {
   String path;
   HighScoreFilePath(&path);
-  SaveArchive archive;
-  if (!archive.OpenWrite(path.CStr())) return false;
-  Serialize(&archive);
-  return archive.Close();
+  return SaveRecord(*this, path);
 }
 
 void HighScoreTable::RecordBest(int* bestPoints, int* bestSeconds, int points, int seconds) {

@@ -5,6 +5,7 @@
 #include "game/game_paths.h"
 #include "game/high_score_table.h"
 #include "game/player_profile.h"
+#include "game/record_file.h"
 
 namespace {
 
@@ -31,22 +32,15 @@ void PlayerList::Serialize(SaveArchive* archive) {
   archive->SerializeInt16(&currentId);
   int count = GetCount();
   archive->SerializeInt16(&count);
-  if (archive->IsReading()) {
-    Clear();
-    for (int i = 0; i < count; ++i) {
-      auto* entry = new PlayerListEntry;
-      entries_.push_back(entry);
-      archive->SerializeInt16(&entry->id);
-      archive->SerializeInt16(&entry->character);
-      archive->SerializeString(&entry->name);
-      if (archive->ReadPastEnd()) break;  // a truncated file fails its trailer anyway
-    }
-  } else {
-    for (PlayerListEntry* entry : entries_) {
-      archive->SerializeInt16(&entry->id);
-      archive->SerializeInt16(&entry->character);
-      archive->SerializeString(&entry->name);
-    }
+  const bool reading = archive->IsReading();
+  if (reading) Clear();
+  for (int i = 0; i < count; ++i) {
+    if (reading) entries_.push_back(new PlayerListEntry);
+    PlayerListEntry* entry = entries_[i];
+    archive->SerializeInt16(&entry->id);
+    archive->SerializeInt16(&entry->character);
+    archive->SerializeString(&entry->name);
+    if (reading && archive->ReadPastEnd()) break;  // a truncated file fails its trailer anyway
   }
   archive->Checksum();
 }
@@ -56,10 +50,7 @@ void PlayerList::Load() {
   currentId = -1;
   String path;
   PlayerListFilePath(&path);
-  SaveArchive archive;
-  if (!archive.OpenRead(path.CStr())) return;
-  Serialize(&archive);
-  bool good = archive.IsChecksumOk() && fileTag_ == kFileTag && fileVersion_ == kFileVersion;
+  bool good = LoadRecord(*this, path) && fileTag_ == kFileTag && fileVersion_ == kFileVersion;
   // Ids name files and characters index pictures: both must be what the list itself makes.
   std::set<int> ids;
   for (const PlayerListEntry* entry : entries_) {
@@ -78,10 +69,7 @@ void PlayerList::Load() {
 bool PlayerList::Save() {
   String path;
   PlayerListFilePath(&path);
-  SaveArchive archive;
-  if (!archive.OpenWrite(path.CStr())) return false;
-  Serialize(&archive);
-  return archive.Close();
+  return SaveRecord(*this, path);
 }
 
 int PlayerList::Add(const char* name, int character) {
@@ -169,9 +157,9 @@ void PlayerList::DeletePlayer(int id, PlayerProfile* profile, HighScoreTable* sc
   DeletePlayerFiles(id);
   Remove(id);
   if (id == currentId) SelectByIndex(0);
-  // The profile in memory may still be the deleted player's; it is kept from saving by its
-  // roster, and once more here for a profile that has none.
-  if (profile != nullptr && profile->id == id) profile->SetRoster(this);
+  // The profile in memory may still be the deleted player's until another is chosen; it must
+  // not be written back, not even when a new player later reuses the id.
+  if (profile != nullptr && profile->id == id) profile->Detach();
   Save();
 }
 

@@ -10,6 +10,7 @@
 #include "game/game_paths.h"
 #include "game/level_progression.h"
 #include "game/player_list.h"
+#include "game/record_file.h"
 #include "platform/files.h"
 
 namespace {
@@ -42,15 +43,20 @@ PlayerProfile::PlayerProfile() {
 
 PlayerProfile::~PlayerProfile() = default;
 
-void PlayerProfile::Reset(int newId) {
-  id = newId;
+void PlayerProfile::StartProgress() {
   level = 0;
   miniGameTurn = false;
   totalScore = 0;
   for (int kind = 0; kind < kCoinKindCount; ++kind) {
-    coinsHeld[kind] = kind == kCoinHint ? 3 : 0;
+    coinsHeld[kind] = kind == kCoinHint ? 3 : 0;  // three hint coins to start with
     coinsGained[kind] = 0;
   }
+}
+
+void PlayerProfile::Reset(int newId) {
+  id = newId;
+  detached_ = false;
+  StartProgress();
   relaxed = false;
   timeLowCounter = 3;
   hintBits = 0;
@@ -58,13 +64,7 @@ void PlayerProfile::Reset(int newId) {
 }
 
 void PlayerProfile::ResetProgress() {
-  level = 0;
-  miniGameTurn = false;
-  totalScore = 0;
-  for (int kind = 0; kind < kCoinKindCount; ++kind) {
-    coinsHeld[kind] = kind == kCoinHint ? 3 : 0;
-    coinsGained[kind] = 0;
-  }
+  StartProgress();
   firstTimeHints = false;  // a replaying player knows the game
 }
 
@@ -109,17 +109,14 @@ void PlayerProfile::Serialize(SaveArchive* archive) {
 }
 
 void PlayerProfile::Load(int loadId, const char* loadName, int loadCharacter) {
+  detached_ = false;
   bool good = false;
   if (loadId >= 0) {
     String path;
     UserFilePath(loadId, &path);
-    SaveArchive archive;
-    if (archive.OpenRead(path.CStr())) {
-      Serialize(&archive);
-      // Level and character index fixed tables, so values outside them make the file unusable.
-      good = archive.IsChecksumOk() && fileTag_ == kFileTag && fileVersion_ == kFileVersion &&
-             id == loadId && IsValidLevel(level) && IsValidCharacter(character);
-    }
+    // Level and character index fixed tables, so values outside them make the file unusable.
+    good = LoadRecord(*this, path) && fileTag_ == kFileTag && fileVersion_ == kFileVersion &&
+           id == loadId && IsValidLevel(level) && IsValidCharacter(character);
   }
   if (!good) {
     Reset(loadId);
@@ -129,16 +126,13 @@ void PlayerProfile::Load(int loadId, const char* loadName, int loadCharacter) {
 }
 
 bool PlayerProfile::Save() {
-  if (id < 0) return false;
+  if (id < 0 || detached_) return false;
   // A player deleted from the list while this profile was in memory stays deleted.
   if (roster_ != nullptr && roster_->FindEntry(id) == nullptr) return false;
   hintBits &= ~kHintBitNotSaved;
   String path;
   UserFilePath(id, &path);
-  SaveArchive archive;
-  if (!archive.OpenWrite(path.CStr())) return false;
-  Serialize(&archive);
-  return archive.Close();
+  return SaveRecord(*this, path);
 }
 
 void UserFilePath(int id, String* out) {

@@ -31,14 +31,34 @@ bool NextPiece(void* context, const uint8_t** next, const uint8_t** end) {
   return true;
 }
 
-bool Inflate(const Bytes& stream, Bytes* out, size_t piece = 0) {
+bool InflateInto(const Bytes& stream, uint8_t* out, size_t size, size_t piece, uint32_t* produced) {
   Pieces pieces{&stream, piece == 0 ? stream.size() : piece, 0};
   InflateSource source;
   source.refill = NextPiece;
   source.context = &pieces;
+  return InflateZlib(&source, out, static_cast<uint32_t>(size), produced);
+}
+
+bool Inflate(const Bytes& stream, Bytes* out, size_t piece = 0) {
   uint32_t produced = 0;
-  const bool ok = InflateZlib(&source, out->data(), static_cast<uint32_t>(out->size()), &produced);
+  const bool ok = InflateInto(stream, out->data(), out->size(), piece, &produced);
   out->resize(produced);
+  return ok;
+}
+
+// Room on either side of a fenced output: the farthest a copy can reach back, and more than
+// the longest copy.
+constexpr size_t kFence = 32768 + 1024;
+
+// Inflates into `size` bytes that lie between two runs of zeros. A decoder that read before its
+// output or wrote past it would then do so in memory the test owns, predictably, and its result
+// would show the fault instead of depending on what happens to lie around the buffer.
+bool InflateFenced(const Bytes& stream, size_t size, Bytes* out) {
+  Bytes memory(kFence + size + kFence, 0);
+  uint32_t produced = 0;
+  const bool ok = InflateInto(stream, memory.data() + kFence, size, 0, &produced);
+  const size_t kept = std::min<size_t>(produced, size + kFence);
+  out->assign(memory.begin() + kFence, memory.begin() + kFence + kept);
   return ok;
 }
 
@@ -113,17 +133,92 @@ void FixedSymbol(BitWriter* w, int symbol) {
   }
 }
 
-// A dynamic block header whose code-length code gives symbols a and b one bit each (a < b:
-// a is 0, b is 1), with the given HCLEN entries.
-void DynamicHeader(BitWriter* w, int hclen, const std::vector<int>& clLengths) {
-  w->Bits(1, 1);  // final
-  w->Bits(2, 2);  // dynamic
-  w->Bits(0, 5);  // 257 literal/length codes
-  w->Bits(0, 5);  // 1 distance code
-  w->Bits(hclen - 4, 4);
-  for (int i = 0; i < hclen; ++i) w->Bits(clLengths[i], 3);
+// A fixed-code block: the literals, then optionally one copy, then the end of the block.
+Bytes FixedBlock(std::initializer_list<int> literals, int lengthSymbol = -1, int distanceSymbol = 0,
+                 uint32_t distanceExtra = 0, int extraBits = 0) {
+  BitWriter w;
+  w.Bits(1, 1);  // final
+  w.Bits(1, 2);  // fixed
+  for (int b : literals) FixedLiteral(&w, b);
+  if (lengthSymbol >= 0) {
+    FixedSymbol(&w, lengthSymbol);
+    w.Code(distanceSymbol, 5);
+    w.Bits(distanceExtra, extraBits);
+  }
+  FixedSymbol(&w, 256);
+  return w.Finish();
 }
 
+// `size` (up to 65535) stored bytes, then a fixed block that copies 3 bytes back from as far as
+// the distance symbol and its extra bits say; *decoded is what a sound copy gives when that
+// reaches the first stored byte.
+Bytes StoredThenFarCopy(size_t size, int distanceSymbol, uint32_t extra, int extraBits,
+                        Bytes* decoded) {
+  const Bytes window = Sample("random", size);
+  const auto len = static_cast<uint16_t>(size);
+  Bytes out = {0x00, static_cast<uint8_t>(len), static_cast<uint8_t>(len >> 8),
+               static_cast<uint8_t>(~len), static_cast<uint8_t>(~len >> 8)};
+  out.insert(out.end(), window.begin(), window.end());
+  const Bytes copy = FixedBlock({}, 257, distanceSymbol, extra, extraBits);
+  out.insert(out.end(), copy.begin(), copy.end());
+  *decoded = window;
+  decoded->insert(decoded->end(), window.begin(), window.begin() + 3);
+  return out;
+}
+
+// One step of a dynamic block's code lengths: a code-length symbol and its extra bits.
+struct LengthStep {
+  int symbol;
+  uint32_t extra = 0;
+};
+
+// A final dynamic block with 257 literal/length codes and `hdist` distance codes. Its
+// code-length code gives symbols 1, 16 and 18 the lengths length1, length16 and length18 (0
+// leaves a symbol out); `steps` are the code lengths written in that code. The block's data is
+// literal 'A' and the end of the block, which the steps must give one-bit codes 0 and 1.
+Bytes DynamicBlock(int hdist, int length1, int length16, int length18,
+                   const std::vector<LengthStep>& steps) {
+  // Canonical codes of the code-length code, assigned per length in symbol order (1, 16, 18).
+  const int lengths[3] = {length1, length16, length18};
+  uint32_t codes[3] = {};
+  uint32_t next = 0;
+  for (int len = 1; len <= 7; ++len) {
+    for (int i = 0; i < 3; ++i) {
+      if (lengths[i] == len) codes[i] = next++;
+    }
+    next <<= 1;
+  }
+  BitWriter w;
+  w.Bits(1, 1);          // final
+  w.Bits(2, 2);          // dynamic
+  w.Bits(0, 5);          // 257 literal/length codes
+  w.Bits(hdist - 1, 5);  // distance codes
+  // Code-length code lengths in their stored order 16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4,
+  // 12, 3, 13, 2, 14, 1: eighteen entries reach symbol 1.
+  w.Bits(18 - 4, 4);
+  for (int i = 0; i < 18; ++i) {
+    const int len = i == 0 ? length16 : i == 2 ? length18 : i == 17 ? length1 : 0;
+    w.Bits(len, 3);
+  }
+  for (const LengthStep& step : steps) {
+    const int i = step.symbol == 1 ? 0 : step.symbol == 16 ? 1 : 2;
+    w.Code(codes[i], lengths[i]);
+    if (step.symbol == 16) w.Bits(step.extra, 2);
+    if (step.symbol == 18) w.Bits(step.extra, 7);
+  }
+  w.Code(0, 1);  // 'A'
+  w.Code(1, 1);  // end of the block
+  return w.Finish();
+}
+
+// Code lengths that give literal 'A' and the end of the block one bit each: 65 zeros, 1, 190
+// zeros, 1. The distance lengths follow.
+const std::vector<LengthStep> kLiteralALengths = {{18, 54}, {1}, {18, 127}, {18, 41}, {1}};
+
+// Every case is a stream that would decode, with a correct checksum, but for the one fault it
+// names, so that each check is guarded by a case that only it refuses. The output lies between
+// zeros (InflateFenced), and the checksums of the cases that reach outside it count those
+// zeros, as a decoder that did so unchecked would see them.
 TEST(PngInflate, RejectsDamagedStreams) {
   struct Case {
     const char* name;
@@ -131,19 +226,16 @@ TEST(PngInflate, RejectsDamagedStreams) {
     size_t outSize;
   };
   std::vector<Case> cases;
-  auto fixed = [](std::initializer_list<int> literals, int lengthSymbol, int distanceSymbol) {
-    BitWriter w;
-    w.Bits(1, 1);
-    w.Bits(1, 2);
-    for (int b : literals) FixedLiteral(&w, b);
-    if (lengthSymbol >= 0) {
-      FixedSymbol(&w, lengthSymbol);
-      w.Code(distanceSymbol, 5);
-    }
-    FixedSymbol(&w, 256);
-    return w.Finish();
+  // The zlib header with another method and window, or other flags, and its check bits kept
+  // right.
+  auto withHeader = [](Bytes stream, uint8_t cmf, uint8_t flags) {
+    stream[0] = cmf;
+    stream[1] = flags;
+    stream[1] |= static_cast<uint8_t>((31 - (cmf * 256 + flags) % 31) % 31);
+    return stream;
   };
-  cases.push_back({"block type 3", ZlibWrap({0x07}, {}), 16});
+  // Block type 3, followed by what would be an empty block if it were read as fixed codes.
+  cases.push_back({"block type 3", ZlibWrap({0x07, 0x00}, {}), 16});
   {
     BitWriter w;
     w.Bits(1, 1);
@@ -152,47 +244,53 @@ TEST(PngInflate, RejectsDamagedStreams) {
     raw.insert(raw.end(), {0x01, 0x00, 0x00, 0x00, 'x'});  // LEN 1, NLEN 0: not its complement
     cases.push_back({"stored length check", ZlibWrap(raw, {'x'}), 16});
   }
-  // Order 16, 17, 18, 0: 18 and 0 get one bit each (0 is code 0, 18 code 1).
   {
-    BitWriter w;
-    DynamicHeader(&w, 4, {0, 0, 1, 1});
-    for (int i = 0; i < 2; ++i) {
-      w.Code(1, 1);
-      w.Bits(127, 7);  // 138 zeros, twice: past 258
-    }
-    cases.push_back({"code lengths overshoot", ZlibWrap(w.Finish(), {}), 16});
+    std::vector<LengthStep> steps = kLiteralALengths;
+    steps.push_back({18, 0});  // 11 zeros where one distance length is left: 10 too many
+    cases.push_back(
+        {"code lengths overshoot", ZlibWrap(DynamicBlock(1, 1, 0, 1, steps), {'A'}), 16});
   }
   {
-    BitWriter w;
-    DynamicHeader(&w, 4, {1, 0, 0, 1});  // 16 and 0
-    w.Code(1, 1);                        // 16 first: nothing to repeat
-    w.Bits(0, 2);
-    cases.push_back({"repeat without a length", ZlibWrap(w.Finish(), {}), 16});
+    // Literals 0 to 2 repeat a length that was never given; read as 0 the block is sound.
+    std::vector<LengthStep> steps = {{16, 0}, {18, 51}, {1}, {18, 127}, {18, 41}, {1}, {1}};
+    cases.push_back(
+        {"repeat without a length", ZlibWrap(DynamicBlock(1, 1, 2, 2, steps), {'A'}), 16});
   }
   {
-    BitWriter w;
-    DynamicHeader(&w, 4, {1, 1, 1, 0});  // three one-bit codes
-    cases.push_back({"over-subscribed code", ZlibWrap(w.Finish(), {}), 16});
+    // Three one-bit distance codes, in a block that never uses a distance.
+    std::vector<LengthStep> steps = kLiteralALengths;
+    steps.insert(steps.end(), {{1}, {1}, {1}});
+    cases.push_back({"over-subscribed code", ZlibWrap(DynamicBlock(3, 1, 0, 1, steps), {'A'}), 16});
   }
-  cases.push_back({"distance before the start", ZlibWrap(fixed({'A'}, 257, 1), {}), 16});
-  cases.push_back({"literal past the end", ZlibWrap(fixed({'A', 'B', 'C'}, -1, 0), {}), 2});
-  cases.push_back({"copy past the end", ZlibWrap(fixed({'A'}, 258, 0), {}), 4});
-  cases.push_back({"length symbol 286", ZlibWrap(fixed({'A'}, 286, 0), {}), 16});
-  cases.push_back({"distance symbol 30", ZlibWrap(fixed({'A'}, 257, 30), {}), 16});
+  // Length 3 from distance 2 after one byte: one byte before the start (unchecked, the copy
+  // would give the zero there, 'A' and the zero again).
+  cases.push_back(
+      {"distance one before the start", ZlibWrap(FixedBlock({'A'}, 257, 1), {'A', 0, 'A', 0}), 16});
+  // Length 3 from distance 32768 (symbol 29 and 13 extra bits) at the start of a 2 MB output.
+  cases.push_back({"distance far before the start",
+                   ZlibWrap(FixedBlock({}, 257, 29, 8191, 13), {0, 0, 0}), 2 << 20});
+  cases.push_back(
+      {"literal past the end", ZlibWrap(FixedBlock({'A', 'B', 'C'}), {'A', 'B', 'C'}), 2});
+  // Length 4 from distance 1 after one byte: five bytes into four.
+  cases.push_back(
+      {"copy past the end", ZlibWrap(FixedBlock({'A'}, 258, 0), {'A', 'A', 'A', 'A', 'A'}), 4});
+  // Symbols without a meaning; the checksums are those of the literal before them.
+  cases.push_back({"length symbol 286", ZlibWrap(FixedBlock({'A'}, 286, 0), {'A'}), 16});
   {
-    Bytes good = ZlibWrap(fixed({'A'}, -1, 0), {'A'});
+    // Some deflate variants read distance symbol 30 as 32769 and up (14 extra bits); the copy
+    // has that much output behind it, so only the symbol is at fault.
+    Bytes decoded;
+    const Bytes stream = StoredThenFarCopy(32769, 30, 0, 14, &decoded);
+    cases.push_back({"distance symbol 30", ZlibWrap(stream, decoded), decoded.size()});
+  }
+  {
+    Bytes good = ZlibWrap(FixedBlock({'A'}), {'A'});
     Bytes badAdler = good;
     badAdler.back() ^= 1;
     cases.push_back({"wrong Adler-32", badAdler, 16});
-    Bytes method = good;
-    method[0] = 0x77;
-    cases.push_back({"compression method 7", method, 16});
-    Bytes window = good;
-    window[0] = 0x88;
-    cases.push_back({"window above 32K", window, 16});
-    Bytes dictionary = good;
-    dictionary[1] |= 0x20;
-    cases.push_back({"preset dictionary", dictionary, 16});
+    cases.push_back({"compression method 7", withHeader(good, 0x77, 0x00), 16});
+    cases.push_back({"window above 32K", withHeader(good, 0x88, 0x00), 16});
+    cases.push_back({"preset dictionary", withHeader(good, 0x78, 0x20), 16});
     cases.push_back({"truncated", Bytes(good.begin(), good.end() - 3), 16});
   }
   {
@@ -203,9 +301,40 @@ TEST(PngInflate, RejectsDamagedStreams) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Bytes out(c.outSize);
-    EXPECT_FALSE(Inflate(c.stream, &out));
+    Bytes out;
+    EXPECT_FALSE(InflateFenced(c.stream, c.outSize, &out));
     EXPECT_LE(out.size(), c.outSize);
+  }
+}
+
+// The same streams with the fault mended decode, so the table's refusals come from the faults.
+TEST(PngInflate, DecodesTheDamagedStreamsMended) {
+  std::vector<LengthStep> oneDistance = kLiteralALengths;
+  oneDistance.push_back({1});
+  // Zeros at 62 to 64 repeated from the length before them.
+  std::vector<LengthStep> repeatAfterALength = {{18, 51}, {16, 0}, {1}, {18, 127},
+                                                {18, 41}, {1},     {1}};
+  // 32768 stored bytes, then a copy of 3 from distance 32768: back to the very start.
+  Bytes farExpected;
+  const Bytes farCopy = StoredThenFarCopy(32768, 29, 8191, 13, &farExpected);
+  struct Case {
+    const char* name;
+    Bytes deflate;
+    Bytes expected;  // exactly the size of the output
+  };
+  const Case cases[] = {
+      {"dynamic block", DynamicBlock(1, 1, 0, 1, oneDistance), {'A'}},
+      {"repeat after a length", DynamicBlock(1, 1, 2, 2, repeatAfterALength), {'A'}},
+      {"distance to the start", FixedBlock({'A'}, 257, 0), {'A', 'A', 'A', 'A'}},
+      {"distance 32768 to the start", farCopy, farExpected},
+      {"literal at the end", FixedBlock({'A', 'B', 'C'}), {'A', 'B', 'C'}},
+      {"copy to the end", FixedBlock({'A'}, 258, 0), {'A', 'A', 'A', 'A', 'A'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes out;
+    ASSERT_TRUE(InflateFenced(ZlibWrap(c.deflate, c.expected), c.expected.size(), &out));
+    EXPECT_EQ(out, c.expected);
   }
 }
 

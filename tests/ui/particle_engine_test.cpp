@@ -30,9 +30,9 @@ class ParticleEngineTest : public ElementTest {
     SeedRandom(1);
     engine_ = Add(new ParticleEngine(0, nullptr), 11);
   }
-  // A still emitter of particles that live exactly life ms.
-  ParticleEmitter* AddEmitter(float rate, int life, int maxParticles = 0) {
-    auto* emitter = new ParticleEmitter(0);
+  // A still emitter of particles that live exactly life ms; emitterLife 0 emits for ever.
+  ParticleEmitter* AddEmitter(float rate, int life, int maxParticles = 0, int emitterLife = 0) {
+    auto* emitter = new ParticleEmitter(emitterLife);
     emitter->SetEmission(rate, life, life, maxParticles, 1, false);
     emitter->SetEmitNormal(0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     emitter->SetVisualStatic(255, 255, 1, 1, 0, 0);
@@ -56,6 +56,26 @@ TEST_F(ParticleEngineTest, LongFramesMakeUpMissedEmissionsAgedByTheirLateness) {
   std::vector<int> timeLeft;
   for (const Particle* p : Live(emitter)) timeLeft.push_back(p->timeLeft);
   EXPECT_EQ(timeLeft, (std::vector<int>{980, 930, 880, 830}));  // newest first
+}
+
+// The emitter's clock starts when its delay ends: emissions and its life count from then, so
+// the first emission is not followed by the ones that would have been due during the delay.
+TEST_F(ParticleEngineTest, AStartDelayPostponesEmissionAndTheEmittersLife) {
+  ParticleEmitter* emitter = AddEmitter(20, 5000, 0, 1000);
+  emitter->SetStartDelay(500);
+  StartAt(0);
+  for (int t = 10; t <= 500; t += 10) UpdateAt(engine_, t);
+  EXPECT_FALSE(emitter->HasParticles());
+  UpdateAt(engine_, 510);  // the emission due as the delay ended, 10 ms late
+  ASSERT_EQ(emitter->GetLiveCount(), 1);
+  EXPECT_EQ(emitter->GetFirstParticle()->timeLeft, 4990);
+  // One emission every 50 ms through the emitter's second of life, the last due at 1450.
+  for (int t = 520; t <= 1460; t += 10) UpdateAt(engine_, t);
+  EXPECT_EQ(emitter->GetLiveCount(), 20);
+  EXPECT_EQ(emitter->GetFirstParticle()->timeLeft, 4990);
+  for (int t = 1470; t <= 2000; t += 10) UpdateAt(engine_, t);
+  EXPECT_EQ(emitter->GetLiveCount(), 20);
+  EXPECT_TRUE(engine_->IsRunning());
 }
 
 TEST_F(ParticleEngineTest, RandomRangesStopBelowTheirMaximum) {

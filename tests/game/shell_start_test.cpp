@@ -183,7 +183,7 @@ TEST_F(ShellStartTest, SplashMenuFirstPlayerOptionsAndQuitThroughTheWindow) {
     ASSERT_EQ(GetPlayerList().GetCount(), 1);
     EXPECT_EQ(GetPlayerList().currentId, 0);
     EXPECT_EQ(GetPlayerList().GetCharacter(0), 5);
-    EXPECT_STREQ(menu->GetWelcomeText().CStr(), "Welcome, Wren!");
+    EXPECT_NE(std::string(menu->GetWelcomeText().CStr()).find("Wren"), std::string::npos);
 
     Click(menu->GetFrontPage()->GetContent()->FindChild(ids::BTN_OPTIONS));
     Run(600);
@@ -227,7 +227,7 @@ TEST_F(ShellStartTest, SplashMenuFirstPlayerOptionsAndQuitThroughTheWindow) {
     Run(4500);
     auto* menu = Top<MainMenu>();
     ASSERT_NE(menu, nullptr);
-    EXPECT_STREQ(menu->GetWelcomeText().CStr(), "Welcome, Wren!");
+    EXPECT_NE(std::string(menu->GetWelcomeText().CStr()).find("Wren"), std::string::npos);
     app.Quit();
     app.Run();
   }

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/application.h"
+#include "engine/core/application_base.h"
 #include "engine/core/main_window.h"
 #include "engine/data/data_path.h"
 #include "engine/data/id_registry.h"
 #include "engine/data/layer_layout.h"
 #include "engine/data/resource_manager.h"
 #include "engine/ui/dialog.h"
+#include "engine/ui/font.h"
 #include "engine/ui/layer.h"
 #include "graphics/display_state.h"
 #include "graphics/renderer.h"
@@ -24,8 +26,6 @@ constexpr uintptr_t kWindowTimerId = 36211;
 
 Engine* g_engine = nullptr;
 bool g_engineExists = false;
-bool g_redraw = false;
-bool g_abort = false;
 int g_pauseCount = 0;
 Rect g_cornerBox{784, 0, 800, 16};
 
@@ -41,18 +41,13 @@ Engine* GetEngine() {
 bool EngineExists() {
   return g_engineExists;
 }
-void RequestRedraw() {
-  g_redraw = true;
+Engine* Dialog::GetEngine() const {
+  return static_cast<Engine*>(GetHost());
 }
-bool IsRedrawRequested() {
-  return g_redraw;
+Engine* Layer::GetEngine() const {
+  return static_cast<Engine*>(GetHost());
 }
-void ClearRedrawRequest() {
-  g_redraw = false;
-}
-bool& AbortFlag() {
-  return g_abort;
-}
+
 Rect& Engine::CornerBox() {
   return g_cornerBox;
 }
@@ -61,6 +56,11 @@ Engine::Engine() {
   g_engineExists = true;
   soundManager_ = new SoundManager;
   renderer_ = new Renderer;
+  RendererHooks hooks;
+  hooks.title = [] { return GetTitle(); };
+  hooks.requestRedraw = [] { RequestRedraw(); };
+  InstallFontMaker(&hooks);
+  renderer_->SetHooks(std::move(hooks));
   // The resource manager hands the sound manager its file reader.
   resourceManager_ = new ResourceManager(renderer_, soundManager_);
 }
@@ -212,19 +212,19 @@ void Engine::Tick() {
 void Engine::Update(uint32_t engineTime, uint32_t delta) {
   // Dialogs destroyed by a callback of this update are deleted when it ends.
   DispatchScope scope(this);
-  g_abort = false;
+  AbortFlag() = false;
 
   StepSwitch(delta);
   StepDimList(delta);
-  if (g_abort) return;
+  if (AbortFlag()) return;
   StepFadeList(delta);
-  if (g_abort) return;
+  if (AbortFlag()) return;
 
   updateListeners_.FindIf([&](Layer* layer) {
     if (layer->Tick(static_cast<int>(engineTime))) RequestRedraw();
-    return g_abort;
+    return AbortFlag();
   });
-  if (g_abort) return;
+  if (AbortFlag()) return;
 
   if (hoverLayer_) {
     IntPoint point;
@@ -256,13 +256,14 @@ void Engine::RenderFrame(bool force) {
   if (ds.use3D && !cursorSuppressed_) {
     bool arrowWasShowing = systemArrowShowing_;
     DrawSoftwareCursor();
-    presentOnly = (presentWanted_ || (!arrowWasShowing && systemArrowShowing_)) && !g_redraw;
+    presentOnly =
+        (presentWanted_ || (!arrowWasShowing && systemArrowShowing_)) && !IsRedrawRequested();
   }
   bool want = presentOnly || force;
   bool stale = want && ds.fullScreen && bufferVersions_[presentCount_ % 2] != sceneVersion_;
 
   bool draw = false;
-  if (g_redraw) {
+  if (IsRedrawRequested()) {
     ++sceneVersion_;
     draw = true;
   } else if (stale) {

@@ -11,7 +11,6 @@
 #include "engine/data/id_registry.h"
 #include "engine/data/resource_manager.h"
 #include "engine/data/xml_parser.h"
-#include "engine/ui/radio_button_group.h"
 
 namespace {
 

@@ -256,7 +256,9 @@ void Engine::ReleaseButton(int message, unsigned keys, int x, int y) {
   RenderFrame(false);
 }
 
-void Engine::OnLButtonUp(unsigned keys, int x, int y) { ReleaseButton(kLButtonUp, keys, x, y); }
+void Engine::OnLButtonUp(unsigned keys, int x, int y) {
+  ReleaseButton(kLButtonUp, keys, x, y);
+}
 
 void Engine::OnRButtonDown(unsigned keys, int x, int y) {
   ActOnDroppedMove();
@@ -271,7 +273,9 @@ void Engine::OnRButtonDblClk(unsigned keys, int x, int y) {
   if (!DoubleClickAt(kRButtonDblClk, keys, x, y)) OnRButtonDown(keys, x, y);
 }
 
-void Engine::OnRButtonUp(unsigned keys, int x, int y) { ReleaseButton(kRButtonUp, keys, x, y); }
+void Engine::OnRButtonUp(unsigned keys, int x, int y) {
+  ReleaseButton(kRButtonUp, keys, x, y);
+}
 
 // --- Keys -------------------------------------------------------------------------------------
 

@@ -160,6 +160,7 @@ class Engine : public LayerHost {
   void ForgetLayer(Layer* layer) override;
 
  private:
+  class InputDispatch;
   // One mouse button event: the capture first, else the button listeners under the point.
   void DispatchButton(int message, unsigned keys, int x, int y);
   // The button listeners under the point that accept double clicks; true when one took it.

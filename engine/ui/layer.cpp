@@ -6,6 +6,7 @@
 #include "engine/ui/layer_element.h"
 #include "engine/ui/radio_button_group.h"
 #include "engine/ui/text_entry.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -385,21 +386,23 @@ void Layer::RegisterSubscriptions() {
 // --- Dispatchers ------------------------------------------------------------------------------
 
 bool Layer::DispatchMouseButton(int message, int keys, int x, int y) {
-  if (!AcceptsInput() || message < 513 || message > 518) return false;
+  if (!AcceptsInput() || message < static_cast<int>(platform::WM_LBUTTONDOWN) ||
+      message > static_cast<int>(platform::WM_RBUTTONDBLCLK))
+    return false;
   IntPoint p;
   GetScreenPosition(&p);
   x -= p.x;
   y -= p.y;
   switch (message) {
-    case 513:
+    case platform::WM_LBUTTONDOWN:
       return OnLButtonDown(keys, x, y);
-    case 514:
+    case platform::WM_LBUTTONUP:
       return OnLButtonUp(keys, x, y);
-    case 515:
+    case platform::WM_LBUTTONDBLCLK:
       return OnLButtonDblClk(keys, x, y);
-    case 516:
+    case platform::WM_RBUTTONDOWN:
       return OnRButtonDown(keys, x, y);
-    case 517:
+    case platform::WM_RBUTTONUP:
       return OnRButtonUp(keys, x, y);
     default:
       return OnRButtonDblClk(keys, x, y);

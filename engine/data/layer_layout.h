@@ -79,6 +79,9 @@ class LayerLayout : public XmlDocument {
   }
 
  private:
+  struct ElementRead;
+  struct ElementReader;
+  static const ElementReader* FindElementReader(const char* name);
   // One handler per element name; each returns the record that becomes the parent of the
   // element's children, or null to keep the element's own parent.
   LayoutItem* LoadLayer(const XmlNode& node);

@@ -26,8 +26,6 @@ constexpr uintptr_t kWindowTimerId = 36211;
 
 Engine* g_engine = nullptr;
 bool g_engineExists = false;
-int g_pauseCount = 0;
-Rect g_cornerBox{784, 0, 800, 16};
 
 bool Failed(int32_t hr) {
   return hr < 0;
@@ -48,8 +46,30 @@ Engine* Layer::GetEngine() const {
   return static_cast<Engine*>(GetHost());
 }
 
-Rect& Engine::CornerBox() {
-  return g_cornerBox;
+Engine::PauseToken::PauseToken(Engine* engine) : engine_(engine) {
+  if (engine_) engine_->SetPaused(true);
+}
+
+Engine::PauseToken::PauseToken(PauseToken&& other) noexcept : engine_(other.engine_) {
+  other.engine_ = nullptr;
+}
+
+Engine::PauseToken& Engine::PauseToken::operator=(PauseToken&& other) noexcept {
+  if (this != &other) {
+    Release();
+    engine_ = other.engine_;
+    other.engine_ = nullptr;
+  }
+  return *this;
+}
+
+void Engine::PauseToken::Release() {
+  if (engine_) engine_->SetPaused(false);
+  engine_ = nullptr;
+}
+
+Engine::PauseToken Engine::Pause() {
+  return PauseToken(this);
 }
 
 Engine::Engine() {
@@ -145,7 +165,7 @@ int32_t Engine::InitDisplay(bool fullScreen, bool retryAllowed) {
       timerActive_ = false;
     }
     int right = renderer_->GetDisplayRightEdge();
-    g_cornerBox = Rect{right - 16, 0, right, 16};
+    cornerBox_ = Rect{right - 16, 0, right, 16};
   }
   return hr;
 }
@@ -301,7 +321,7 @@ void Engine::RenderFrame(bool force) {
   }
   if (ds.fullScreen) {
     Rect wide{-65535, -65535, 65535, 65535};
-    renderer_->DrawImageById(g_cornerBox.left + 1, g_cornerBox.top + 4, 51, nullptr, nullptr, 255,
+    renderer_->DrawImageById(cornerBox_.left + 1, cornerBox_.top + 4, 51, nullptr, nullptr, 255,
                              ds.scaled ? &wide : nullptr, nullptr);
   }
   renderer_->EndFrame();
@@ -328,14 +348,13 @@ bool Engine::SetHardwareAcceleration(bool on) {
   DisplayState& ds = GetDisplayState();
   if (ds.hardwareAcceleration == on) return true;
   ds.hardwareAcceleration = on;
-  SetPaused(true);
+  PauseToken pause = Pause();
   int32_t hr = InitDisplay(ds.fullScreen, true);
   if (Failed(hr)) {
     ds.hardwareAcceleration = false;
     return FailDisplaySwitch(hr);
   }
   if (ds.use3D) window_->SetCursor(platform::SystemCursor::kNone);
-  SetPaused(false);
   return true;
 }
 
@@ -344,13 +363,12 @@ bool Engine::SetFullscreen(bool on, bool apply) {
   if (ds.fullScreen == on) return true;
   // A palette desktop cannot show the game in a window.
   if (!on && ds.desktopBitsPerPixel < 16) return true;
-  SetPaused(true);
+  PauseToken pause = Pause();
   if (apply) {
     int32_t hr = InitDisplay(on, false);
     if (Failed(hr)) return FailDisplaySwitch(hr);
   }
   if (ds.use3D) window_->SetCursor(platform::SystemCursor::kNone);
-  SetPaused(false);
   return true;
 }
 
@@ -358,26 +376,24 @@ bool Engine::SetWideScreen(bool on) {
   DisplayState& ds = GetDisplayState();
   if (ds.wideScreenSetting == on) return true;
   ds.wideScreenSetting = on;
-  SetPaused(true);
+  PauseToken pause = Pause();
   int32_t hr = InitDisplay(ds.fullScreen, false);
   if (Failed(hr)) return FailDisplaySwitch(hr);
-  SetPaused(false);
   return true;
 }
 
 bool Engine::FailDisplaySwitch(int32_t hr) {
   renderer_->ReportError(hr);
+  // The caller's pause token gives the switch's pause back: should the quit be refused, the
+  // engine must not stay paused for good (the display is rebuilt at the next frame).
   QuitApplication();
-  // The pause taken for the switch is given back: should the quit be refused, the engine must
-  // not stay paused for good (the display is rebuilt at the next frame).
-  SetPaused(false);
   return false;
 }
 
 void Engine::SetPaused(bool pause) {
-  g_pauseCount += pause ? 1 : -1;
-  if (g_pauseCount < 0) g_pauseCount = 0;
-  paused_ = g_pauseCount != 0;
+  pauseCount_ += pause ? 1 : -1;
+  if (pauseCount_ < 0) pauseCount_ = 0;
+  paused_ = pauseCount_ != 0;
   PauseClock(pause);
 }
 

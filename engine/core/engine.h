@@ -46,8 +46,25 @@ class Engine : public LayerHost {
   ResourceManager* GetResourceManager() const { return resourceManager_; }
   SoundManager* GetSoundManager() const { return soundManager_; }
 
+  // Pauses nest: the engine runs again once every pause was given back.
   void SetPaused(bool pause);
   void PauseClock(bool pause);
+  // A pause held for as long as the token lives, given back however its holder leaves.
+  class PauseToken {
+   public:
+    PauseToken() = default;
+    explicit PauseToken(Engine* engine);
+    ~PauseToken() { Release(); }
+    PauseToken(PauseToken&& other) noexcept;
+    PauseToken& operator=(PauseToken&& other) noexcept;
+    PauseToken(const PauseToken&) = delete;
+    PauseToken& operator=(const PauseToken&) = delete;
+    void Release();
+
+   private:
+    Engine* engine_ = nullptr;
+  };
+  [[nodiscard]] PauseToken Pause();
   void BeginBusy();
   void EndBusy();
   bool SetWaitForVBlank(bool on);
@@ -207,7 +224,7 @@ class Engine : public LayerHost {
   // ---- end of services ----
 
   // The corner box: the click area in the top right corner in full screen.
-  static Rect& CornerBox();
+  const Rect& CornerBox() const { return cornerBox_; }
   // The use-3D flag as Engine::Start found it.
   bool Is3DInUseAtStart() const { return use3DAtStart_; }
 
@@ -230,7 +247,8 @@ class Engine : public LayerHost {
   bool derivePeriod_ = false;
   bool paused_ = true;
   bool running_ = false;
-  int pauseDepth_ = 0;
+  int pauseCount_ = 0;  // the pauses taken with SetPaused or a PauseToken
+  int pauseDepth_ = 0;  // the clock's pauses
   bool restorePending_ = false;
   bool pausedByWindow_ = false;  // the clock pause held for a minimised or inactive window
   uint32_t startTime_ = 0;
@@ -284,6 +302,7 @@ class Engine : public LayerHost {
   bool lastOutside_ = false;
   bool swallowNextUp_ = false;
   bool use3DAtStart_ = false;
+  Rect cornerBox_{784, 0, 800, 16};
 };
 
 // Process-wide engine values.

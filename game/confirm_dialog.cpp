@@ -27,7 +27,7 @@ void ConfirmDialog::OnCreate() {
 }
 
 bool ConfirmDialog::OnCommand(int id) {
-  if (id != ids::BTN_YES && id != ids::BTN_NO) return false;
+  if (failed_ || (id != ids::BTN_YES && id != ids::BTN_NO)) return false;
   const int value = userValue_;
   if (Dialog* top = CloseTopDialog(true, 1)) top->OnNotify(kMessageAnswered, 0, id, value);
   return true;

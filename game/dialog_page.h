@@ -45,6 +45,8 @@ class DialogPage : public Layer {
 
   // The page's own text of a Text item: drawn in its place on this page only.
   void SetText(int id, const char* text);
+  // Back to the layout's text.
+  void ClearText(int id);
   // The page's own text, else the layout's.
   String GetText(int id) const;
 

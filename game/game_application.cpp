@@ -1,6 +1,7 @@
 #include "game/game_application.h"
 
 #include "engine/data/id_registry.h"
+#include "engine/data/layer_layout.h"
 #include "engine/data/xml_document.h"
 #include "game/game_globals.h"
 #include "game/game_hooks.h"
@@ -11,6 +12,9 @@ GameApplication::GameApplication() : Application(-1) {
   // The game objects exist before the application; the engine enters the game's ids right
   // after its own and builds the game's documents through its factory.
   GetPlayerList();
+  // The engine frees the global layout when the application goes at process end: its holder
+  // must already exist now, so that it is destroyed after the application and not before.
+  GetGlobalLayout();
   SetGameIdRegistrar(&RegisterGameIds);
   SetXmlDocumentFactory(&GameHooks::CreateXmlDocument);
 }

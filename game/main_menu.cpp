@@ -52,6 +52,11 @@ void MainMenu::LoadMenuLogo() {
 
 void MainMenu::UpdateWelcomeText() {
   if (!front_) return;
+  // Without a player the layout's own greeting stands, rather than a greeting of nobody.
+  if (GetPlayerList().currentId == -1) {
+    front_->ClearText(ids::TEXT_WELCOME_PLAYER);
+    return;
+  }
   // The greeting comes from the layout: its text is data, filled in only as a format of one %s.
   front_->SetText(ids::TEXT_WELCOME_PLAYER,
                   SafeFormat(welcomeFormat_.CStr(), GetCurrentProfile().name).CStr());

@@ -48,7 +48,7 @@ void NotifyDlg::SetMessage(const char* text) {
 }
 
 bool NotifyDlg::OnCommand(int id) {
-  if (id != ids::BTN_OK) return false;
+  if (failed_ || id != ids::BTN_OK) return false;
   if (Dialog* top = CloseTopDialog(true, 1)) top->OnNotify(kMessageAnswered, 0, ids::BTN_OK, 0);
   return true;
 }

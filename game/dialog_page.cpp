@@ -1,5 +1,6 @@
 #include "game/dialog_page.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/services.h"
 #include "engine/data/layer_layout.h"
 #include "engine/data/layout_item.h"
@@ -95,6 +96,7 @@ bool DialogPage::Update() {
   if (!closeRequested_) return false;
   closeRequested_ = false;
   SubscribeUpdate(false, false);
-  if (engine_ && dialog_ && engine_->GetTopDialog() == dialog_) CloseTopDialog(false, 1);
+  Engine* engine = GetEngine();
+  if (engine && dialog_ && engine->GetTopDialog() == dialog_) CloseTopDialog(false, 1);
   return true;
 }

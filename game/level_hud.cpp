@@ -200,6 +200,7 @@ void LevelHud::SetTimeLimit(int seconds) {
 }
 
 void LevelHud::StartClock() {
+  clockStarted_ = true;
   if (!relaxed_ && countdown_) {
     countdown_->SetPaused(false);
     clockRunning_ = true;
@@ -216,12 +217,16 @@ void LevelHud::SetRelaxed(bool on) {
   AnimationEffect* time = Effect(ids::TEXT_TIME);
   if (on) {
     if (countdown_) countdown_->SetPaused(true);
+    clockRunning_ = false;
     Show(time, kHudHiddenKeys, 1);
     SetText(ids::TEXT_TIME_TITLE, relaxedTitle_);
     timeTitle_ = relaxedTitle_;
   } else {
-    // Resumes only a countdown that play had started.
-    if (countdown_ && clockRunning_) countdown_->SetPaused(false);
+    // Runs on only once play has started the clock.
+    if (countdown_ && clockStarted_ && !finished_) {
+      countdown_->SetPaused(false);
+      clockRunning_ = true;
+    }
     Show(time, kHudTimePulseKeys, kHudTimePulseKeyCount);
     timeTitle_ = LayoutTimeTitle();
     SetText(ids::TEXT_TIME_TITLE, timeTitle_);

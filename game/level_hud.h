@@ -144,6 +144,8 @@ class LevelHud : public Layer {
   bool committed_ = false;
   CountdownTimer* countdown_ = nullptr;
   bool clockRunning_ = false;
+  // Play has started the clock (it stands still in relaxed mode all the same).
+  bool clockStarted_ = false;
   AnimationEffect* flying_ = nullptr;
   AnimKeyframe flightKeys_[5];
   CoinSlotButton* coinButtons_[kCoinButtons] = {};

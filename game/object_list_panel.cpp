@@ -101,9 +101,11 @@ void ObjectListPanel::SetObjects(SceneObject* const list[kLines]) {
   if (AnimationEffect* first = Name(0)) first->SetNotify(false, true);
   if (AnimationEffect* last = Name(kLines - 1)) {
     last->SetNotify(false, true);
-  } else if (auto* level = dynamic_cast<GameLevel*>(GetDialog())) {
-    // A layout without the last name cannot announce it: play begins at once.
-    level->StartPlay();
+  } else {
+    // A layout without the last name cannot announce it: play begins at the next update, once
+    // the level has finished setting up.
+    SubscribeUpdate(true, false);
+    SetTimer(kStartPlayTimer, 1, 1, 1);
   }
 }
 
@@ -134,6 +136,12 @@ void ObjectListPanel::UpdateObjects(SceneObject* const list[kLines]) {
       }
     }
   }
+}
+
+bool ObjectListPanel::OnTimer(int id, int index) {
+  if (id != kStartPlayTimer) return false;
+  if (auto* level = dynamic_cast<GameLevel*>(GetDialog())) level->StartPlay();
+  return false;
 }
 
 void ObjectListPanel::OnNotify(int sourceId, int code, int a, int b) {

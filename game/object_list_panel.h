@@ -12,10 +12,12 @@ struct SceneObject;
 class ObjectListPanel : public Layer {
  public:
   static constexpr int kLines = 12;
+  static constexpr int kStartPlayTimer = 1;
 
   ObjectListPanel();
 
   void OnNotify(int sourceId, int code, int a, int b) override;
+  bool OnTimer(int id, int index) override;
   void SetObjects(SceneObject* const list[kLines]);
   void UpdateObjects(SceneObject* const list[kLines]);
 

@@ -63,24 +63,22 @@ void OptionsDlg::UpdateWideScreenVisibility() {
                           Checked(acceleration_));
 }
 
+void OptionsDlg::ShowMessage(int titleId, const char* titleName, int messageId,
+                             const char* messageName) {
+  auto* message = new NotifyDlg();
+  message->SetTitle(page_->RequireValueText(titleId, titleName).CStr());
+  message->SetMessage(page_->RequireValueText(messageId, messageName).CStr());
+  PushDialog(message, true, true, true);
+}
+
 void OptionsDlg::OnAccelerationClicked() {
   if (!Is3DCapable()) {
     acceleration_->SetChecked(false);
-    auto* message = new NotifyDlg();
-    message->SetTitle(
-        page_->RequireValueText(ids::OPTIONS_3DACCEL_ERROR_TITLE, "OPTIONS_3DACCEL_ERROR_TITLE")
-            .CStr());
-    message->SetMessage(
-        page_->RequireValueText(ids::OPTIONS_3DACCEL_ERROR, "OPTIONS_3DACCEL_ERROR").CStr());
-    PushDialog(message, true, true, true);
+    ShowMessage(ids::OPTIONS_3DACCEL_ERROR_TITLE, "OPTIONS_3DACCEL_ERROR_TITLE",
+                ids::OPTIONS_3DACCEL_ERROR, "OPTIONS_3DACCEL_ERROR");
   } else if (Checked(acceleration_) && !GetDisplayCheckSettings().initWarning.empty()) {
-    auto* message = new NotifyDlg();
-    message->SetTitle(
-        page_->RequireValueText(ids::OPTIONS_3DACCEL_WARNING_TITLE, "OPTIONS_3DACCEL_WARNING_TITLE")
-            .CStr());
-    message->SetMessage(
-        page_->RequireValueText(ids::OPTIONS_3DACCEL_WARNING, "OPTIONS_3DACCEL_WARNING").CStr());
-    PushDialog(message, true, true, true);
+    ShowMessage(ids::OPTIONS_3DACCEL_WARNING_TITLE, "OPTIONS_3DACCEL_WARNING_TITLE",
+                ids::OPTIONS_3DACCEL_WARNING, "OPTIONS_3DACCEL_WARNING");
   }
   UpdateWideScreenVisibility();
 }

@@ -21,6 +21,8 @@ class OptionsDlg : public PageDialog {
   // Wide screen is offered only on a wide display in full screen with hardware drawing.
   void UpdateWideScreenVisibility();
   void OnAccelerationClicked();
+  // A message over the options with a title and a text of the options' layout.
+  void ShowMessage(int titleId, const char* titleName, int messageId, const char* messageName);
   void Apply();
   bool Checked(const CheckBox* box) const;
 

@@ -1,5 +1,7 @@
 #include "game/page_dialog.h"
 
+#include "engine/core/engine.h"
+
 DialogPage* PageDialog::AddPage(const char* layoutPath) {
   page_ = new DialogPage(layoutPath);
   AddLayer(page_, 0, 0);
@@ -9,6 +11,7 @@ DialogPage* PageDialog::AddPage(const char* layoutPath) {
 bool PageDialog::CheckPage() {
   if (page_ && page_->IsComplete()) return true;
   failed_ = true;
-  if (page_ && engine_ && !engine_->GetDialogStack().empty()) page_->RequestClose();
+  Engine* engine = GetEngine();
+  if (page_ && engine && !engine->GetDialogStack().empty()) page_->RequestClose();
   return false;
 }

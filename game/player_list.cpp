@@ -157,9 +157,9 @@ void PlayerList::DeletePlayer(int id, PlayerProfile* profile, HighScoreTable* sc
   DeletePlayerFiles(id);
   Remove(id);
   if (id == currentId) SelectByIndex(0);
-  // The profile in memory may still be the deleted player's; it is kept from saving by its
-  // roster, and once more here for a profile that has none.
-  if (profile != nullptr && profile->id == id) profile->SetRoster(this);
+  // The profile in memory may still be the deleted player's until another is chosen; it must
+  // not be written back, not even when a new player later reuses the id.
+  if (profile != nullptr && profile->id == id) profile->Detach();
   Save();
 }
 

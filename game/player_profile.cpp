@@ -55,6 +55,7 @@ void PlayerProfile::StartProgress() {
 
 void PlayerProfile::Reset(int newId) {
   id = newId;
+  detached_ = false;
   StartProgress();
   relaxed = false;
   timeLowCounter = 3;
@@ -108,6 +109,7 @@ void PlayerProfile::Serialize(SaveArchive* archive) {
 }
 
 void PlayerProfile::Load(int loadId, const char* loadName, int loadCharacter) {
+  detached_ = false;
   bool good = false;
   if (loadId >= 0) {
     String path;
@@ -124,7 +126,7 @@ void PlayerProfile::Load(int loadId, const char* loadName, int loadCharacter) {
 }
 
 bool PlayerProfile::Save() {
-  if (id < 0) return false;
+  if (id < 0 || detached_) return false;
   // A player deleted from the list while this profile was in memory stays deleted.
   if (roster_ != nullptr && roster_->FindEntry(id) == nullptr) return false;
   hintBits &= ~kHintBitNotSaved;

@@ -44,9 +44,13 @@ class PlayerProfile : public Serializable {
 
   // Reads the player's file; anything unusable gives a fresh profile with these values.
   void Load(int id, const char* name, int character);
-  // Writes the player's file. Nothing happens with id -1, or when the profile belongs to a
-  // player that is no longer in its roster (see SetRoster). False when nothing was written.
+  // Writes the player's file. Nothing happens with id -1, after Detach, or when the profile
+  // belongs to a player that is no longer in its roster (see SetRoster). False when nothing
+  // was written.
   bool Save();
+  // The player was deleted while this profile is in memory: it is not saved again until a Load
+  // or Reset makes it a player's profile once more, even when a new player reuses the id.
+  void Detach() { detached_ = true; }
 
   // The player list this profile's players belong to; when set, a profile whose id names no
   // entry there is never written, so a deleted player cannot come back through a later save.
@@ -71,6 +75,7 @@ class PlayerProfile : public Serializable {
   int fileTag_ = kFileTag;
   int fileVersion_ = kFileVersion;
   const PlayerList* roster_ = nullptr;
+  bool detached_ = false;
 };
 
 // "<data folder><id>.usr"

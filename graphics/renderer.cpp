@@ -6,8 +6,6 @@
 #include <string>
 
 #include "engine/base/win_arith.h"
-#include "engine/core/application_base.h"
-#include "engine/core/engine.h"
 #include "graphics/display_check.h"
 #include "graphics/software_draw.h"
 #include "graphics/texture_draw.h"
@@ -74,7 +72,7 @@ HRESULT Renderer::InitDisplay(platform::WindowHandle window, bool fullScreen,
   if (ds.fullScreen != fullScreen) SetWindowStyle(fullScreen);
   HRESULT hr = CreateDisplay();
   if (FAILED(hr)) return hr;
-  RequestRedraw();
+  if (hooks_.requestRedraw) hooks_.requestRedraw();
   return kHrOk;
 }
 
@@ -180,7 +178,8 @@ void Renderer::ReportError(HRESULT code) {
   reportingError_ = true;
   SetNormalCooperativeLevel();
   std::string text = DisplayErrorText(code);
-  platform::MessageBox(window_, text.c_str(), GetTitle().CStr(), platform::MB_ICONHAND);
+  const String title = hooks_.title ? hooks_.title() : String();
+  platform::MessageBox(window_, text.c_str(), title.CStr(), platform::MB_ICONHAND);
   reportingError_ = false;
   GetDisplayCheckSettings().lastTestVersion.clear();
 }

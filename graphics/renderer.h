@@ -3,10 +3,12 @@
 // window or in full screen, through the drawing device (the hardware path) or through the
 // program's own 32-bit buffer (the software path), and owns every image and bitmap font.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "engine/base/rect.h"
+#include "engine/base/string.h"
 #include "graphics/display_state.h"
 #include "graphics/hresult.h"
 #include "platform/display.h"
@@ -24,12 +26,26 @@ using WindowHandle = WindowObject*;
 // The web page named by the two display error messages.
 extern const char kDisplayHelpAddress[];
 
+// What the renderer needs from the program above it, handed in by its owner: the title of its
+// error boxes, a redraw of the whole scene once the display was rebuilt, and the maker of the
+// bitmap fonts it registers (the font class lives in the user interface library). Without a
+// font maker no font loads.
+struct RendererHooks {
+  std::function<String()> title;
+  std::function<void()> requestRedraw;
+  std::function<Font*(int id, const char* metricsPath)> loadFontFile;
+  std::function<Font*(int id, int textResourceId, void* module)> loadFontResource;
+  std::function<void(Font*)> freeFont;
+};
+
 class Renderer {
  public:
   Renderer();
   virtual ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
+
+  void SetHooks(RendererHooks hooks) { hooks_ = std::move(hooks); }
 
   // Display set-up.
   HRESULT InitDisplay(platform::WindowHandle window, bool fullScreen, bool useDesktopDepth);
@@ -116,6 +132,7 @@ class Renderer {
 
   std::map<int, Image*> images_;
   std::map<int, Font*> fonts_;
+  RendererHooks hooks_;
   std::vector<Image*> looseImages_;
 };
 

@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "engine/base/transform2d.h"
-#include "engine/ui/font.h"
 #include "graphics/display_state.h"
 #include "graphics/image.h"
 #include "graphics/renderer.h"
@@ -131,10 +130,9 @@ bool Renderer::DrawImageObject(int x, int y, Image* image, const Rect* src,
 
 bool Renderer::LoadFontFromFile(const char* metricsPath, int id) {
   if (FindFont(id)) return true;
-  auto* font = new Font;
+  if (!hooks_.loadFontFile) return false;
   // Not checked: a font whose metrics could not be read is registered all the same.
-  font->LoadFromArchive(id, metricsPath);
-  fonts_[id] = font;
+  fonts_[id] = hooks_.loadFontFile(id, metricsPath);
   return true;
 }
 
@@ -145,9 +143,9 @@ Font* Renderer::FindFont(int id) {
 
 Font* Renderer::LoadFontFromResource(int id, int textResourceId, void* module) {
   if (Font* existing = FindFont(id)) return existing;
+  if (!hooks_.loadFontResource) return nullptr;
   LoadImageFromResource(id, -1);
-  auto* font = new Font;
-  font->LoadFromResource(id, textResourceId, module);
+  Font* font = hooks_.loadFontResource(id, textResourceId, module);
   fonts_[id] = font;
   return font;
 }
@@ -155,5 +153,6 @@ Font* Renderer::LoadFontFromResource(int id, int textResourceId, void* module) {
 void Renderer::UnloadAllFonts() {
   std::map<int, Font*> fonts;
   fonts.swap(fonts_);
-  for (auto& entry : fonts) delete entry.second;
+  if (!hooks_.freeFont) return;
+  for (auto& entry : fonts) hooks_.freeFont(entry.second);
 }

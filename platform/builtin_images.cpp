@@ -19,130 +19,107 @@ struct Art {
   const char* rows[24];
 };
 
-constexpr Art kArrow = {71, 32, 32, 5, 1, {
-    "X",
-    "XX",
-    "XoX",
-    "XooX",
-    "XoooX",
-    "XooooX",
-    "XoooooX",
-    "XooooooX",
-    "XoooooooX",
-    "XooooooooX",
-    "XoooooooooX",
-    "XooooooXXXXX",
-    "XoooXooX",
-    "XooXXooX",
-    "XoX.XooX",
-    "XX..XooX",
-    "X....XooX",
-    ".....XooX",
-    "......XX",
-}};
+constexpr Art kArrow = {71,
+                        32,
+                        32,
+                        5,
+                        1,
+                        {
+                            "X",           "XX",           "XoX",       "XooX",      "XoooX",
+                            "XooooX",      "XoooooX",      "XooooooX",  "XoooooooX", "XooooooooX",
+                            "XoooooooooX", "XooooooXXXXX", "XoooXooX",  "XooXXooX",  "XoX.XooX",
+                            "XX..XooX",    "X....XooX",    ".....XooX", "......XX",
+                        }};
 
-constexpr Art kHand = {70, 32, 32, 2, 0, {
-    ".....XX",
-    "....XooX",
-    "....XooX",
-    "....XooX",
-    "....XooX",
-    "....XooXXX",
-    "....XooXooXXX",
-    "....XooXooXooXX",
-    ".XX.XooXooXooXoX",
-    "XooXXoooooooXooX",
-    "XoooXoooooooooooX",
-    ".XooXoooooooooooX",
-    "..XoXoooooooooooX",
-    "..XooooooooooooX",
-    "...XoooooooooooX",
-    "...XooooooooooX",
-    "....XoooooooooX",
-    "....XoooooooooX",
-    "....XXXXXXXXXXX",
-}};
+constexpr Art kHand = {
+    70,
+    32,
+    32,
+    2,
+    0,
+    {
+        ".....XX",           "....XooX",         "....XooX",          "....XooX",
+        "....XooX",          "....XooXXX",       "....XooXooXXX",     "....XooXooXooXX",
+        ".XX.XooXooXooXoX",  "XooXXoooooooXooX", "XoooXoooooooooooX", ".XooXoooooooooooX",
+        "..XoXoooooooooooX", "..XooooooooooooX", "...XoooooooooooX",  "...XooooooooooX",
+        "....XoooooooooX",   "....XoooooooooX",  "....XXXXXXXXXXX",
+    }};
 
-constexpr Art kIBeam = {72, 32, 32, 12, 4, {
-    "XXX.XXX",
-    "XooXooX",
-    "XXXoXXX",
-    "..XoX",
-    "..XoX",
-    "..XoX",
-    "..XoX",
-    "..XoX",
-    "..XoX",
-    "..XoX",
-    "..XoX",
-    "..XoX",
-    "..XoX",
-    "..XoX",
-    "..XoX",
-    "..XoX",
-    "XXXoXXX",
-    "XooXooX",
-    "XXX.XXX",
-}};
+constexpr Art kIBeam = {72,
+                        32,
+                        32,
+                        12,
+                        4,
+                        {
+                            "XXX.XXX", "XooXooX", "XXXoXXX", "..XoX",   "..XoX",   "..XoX", "..XoX",
+                            "..XoX",   "..XoX",   "..XoX",   "..XoX",   "..XoX",   "..XoX", "..XoX",
+                            "..XoX",   "..XoX",   "XXXoXXX", "XooXooX", "XXX.XXX",
+                        }};
 
-constexpr Art kDrag = {73, 32, 32, 2, 1, {
-    "....XX.XX.XX",
-    "...XooXooXooXX",
-    "...XooXooXooXoX",
-    ".XXXoooooooooooX",
-    "XooXoooooooooooX",
-    "XoooooooooooooooX",
-    ".XooooooooooooooX",
-    "..XoooooooooooooX",
-    "..XooooooooooooX",
-    "...XoooooooooooX",
-    "...XooooooooooX",
-    "....XooooooooX",
-    "....XXXXXXXXXX",
-}};
+constexpr Art kDrag = {73,
+                       32,
+                       32,
+                       2,
+                       1,
+                       {
+                           "....XX.XX.XX",
+                           "...XooXooXooXX",
+                           "...XooXooXooXoX",
+                           ".XXXoooooooooooX",
+                           "XooXoooooooooooX",
+                           "XoooooooooooooooX",
+                           ".XooooooooooooooX",
+                           "..XoooooooooooooX",
+                           "..XooooooooooooX",
+                           "...XoooooooooooX",
+                           "...XooooooooooX",
+                           "....XooooooooX",
+                           "....XXXXXXXXXX",
+                       }};
 
-constexpr Art kWait = {74, 32, 32, 0, 0, {
-    "XXXXXXXXXXXXXXX",
-    "XoooooooooooooX",
-    "XXXXXXXXXXXXXXX",
-    ".XoooooooooooX",
-    ".Xo#########oX",
-    "..Xo#######oX",
-    "...Xo#####oX",
-    "....Xo###oX",
-    ".....Xo#oX",
-    "......XoX",
-    ".....XooooX",
-    "....XooooooX",
-    "...Xooo#oooX",
-    "..Xooo###oooX",
-    ".Xooo#####oooX",
-    ".Xo#########oX",
-    "XXXXXXXXXXXXXXX",
-    "XoooooooooooooX",
-    "XXXXXXXXXXXXXXX",
-}};
+constexpr Art kWait = {
+    74,
+    32,
+    32,
+    0,
+    0,
+    {
+        "XXXXXXXXXXXXXXX", "XoooooooooooooX", "XXXXXXXXXXXXXXX", ".XoooooooooooX",
+        ".Xo#########oX",  "..Xo#######oX",   "...Xo#####oX",    "....Xo###oX",
+        ".....Xo#oX",      "......XoX",       ".....XooooX",     "....XooooooX",
+        "...Xooo#oooX",    "..Xooo###oooX",   ".Xooo#####oooX",  ".Xo#########oX",
+        "XXXXXXXXXXXXXXX", "XoooooooooooooX", "XXXXXXXXXXXXXXX",
+    }};
 
 // A small window: the corner button goes back to windowed mode.
-constexpr Art kCornerBox = {51, 14, 10, 0, 0, {
-    "oooooooooooooo",
-    "oooooooooooooo",
-    "o############o",
-    "o############o",
-    "o############o",
-    "o############o",
-    "o############o",
-    "o############o",
-    "o############o",
-    "oooooooooooooo",
-}};
+constexpr Art kCornerBox = {51,
+                            14,
+                            10,
+                            0,
+                            0,
+                            {
+                                "oooooooooooooo",
+                                "oooooooooooooo",
+                                "o############o",
+                                "o############o",
+                                "o############o",
+                                "o############o",
+                                "o############o",
+                                "o############o",
+                                "o############o",
+                                "oooooooooooooo",
+                            }};
 
 uint32_t ColourOf(char c) {  // 0xAARRGGBB
   switch (c) {
-    case 'X': return 0xFF000000u;
-    case 'o': return 0xFFFFFFFFu;
-    case '#': return 0xA0101010u;
-    default: return 0;
+    case 'X':
+      return 0xFF000000u;
+    case 'o':
+      return 0xFFFFFFFFu;
+    case '#':
+      return 0xA0101010u;
+    default:
+      return 0;
   }
 }
 

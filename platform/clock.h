@@ -18,7 +18,10 @@ class ManualClock : public Clock {
  public:
   explicit ManualClock(uint32_t start = 0) : now_(start) {}
   uint32_t Now() override { return now_; }
-  void Sleep(uint32_t ms) override { now_ += ms; slept_ += ms; }
+  void Sleep(uint32_t ms) override {
+    now_ += ms;
+    slept_ += ms;
+  }
   void Advance(uint32_t ms) { now_ += ms; }
   void Set(uint32_t now) { now_ = now; }
   uint64_t TotalSlept() const { return slept_; }

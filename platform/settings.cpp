@@ -385,7 +385,9 @@ SettingsBatch::SettingsBatch() {
   ++g_batchDepth;
 }
 
-SettingsBatch::~SettingsBatch() { Finish(); }
+SettingsBatch::~SettingsBatch() {
+  Finish();
+}
 
 bool SettingsBatch::Finish() {
   if (finished_) return result_;

@@ -9,7 +9,7 @@ packages=(
   g++ cmake make pkg-config git
   libsdl2-dev libx11-dev libjpeg62-turbo-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
+  libfreetype-dev fonts-dejavu-core fonts-dejavu-extra clang-format
   libcairo2-dev libpng-dev fonts-noto-color-emoji
   xvfb xauth zlib1g-dev
 )

@@ -166,7 +166,7 @@ void SoundManager::StopAllExcept(int id) {
 
 void SoundManager::SetSoundVolume(int volume) {
   if (!g_soundSystem) return;
-  soundVolume_ = std::clamp(volume, 0, 100);
+  soundVolume_ = volume;  // 0 to 100, bounded by the engine's volume setters
   for (auto& [id, record] : samples_) {
     // Later channels start at the new volume too.
     platform::AudioChannelSetAttributes(record->sample, platform::AUDIO_KEEP_FREQUENCY,
@@ -319,7 +319,7 @@ void SoundManager::PauseMusic(bool pause) {
 
 void SoundManager::SetMusicVolume(int volume) {
   if (!g_soundSystem) return;
-  musicVolume_ = std::clamp(volume, 0, 100);
+  musicVolume_ = volume;  // 0 to 100, bounded by the engine's volume setters
   if (musicStream_) {
     platform::AudioChannelSetAttributes(musicStream_, platform::AUDIO_KEEP_FREQUENCY, musicVolume_,
                                         platform::AUDIO_KEEP_PAN);

@@ -1,7 +1,7 @@
 #include "tools/content_check.h"
 
-#include <sys/stat.h>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -95,8 +95,9 @@ struct LayoutWalk {
     if (musicRoot.empty()) return;
     std::string native = musicRoot + "/";
     for (char c : path) native += c == '\\' ? '/' : c;
-    struct stat info;
-    if (stat(native.c_str(), &info) != 0) Fault(element + " names " + path + ", not found loose");
+    std::error_code ec;
+    if (!std::filesystem::exists(native, ec))
+      Fault(element + " names " + path + ", not found loose");
   }
 
   void Walk(const XmlNode& node, std::string folder, const std::string& groupFolder) {

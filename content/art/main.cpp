@@ -16,6 +16,7 @@ const ArtScreen kArtScreens[] = {
     {"controls", ControlsArt},
     {"main_menu", MainMenuArt},
     {"dialogs", DialogsArt},
+    {"level", LevelArt},
 };
 
 bool EndsWith(const std::string& s, const char* tail) {

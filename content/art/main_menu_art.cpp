@@ -152,8 +152,8 @@ std::unique_ptr<Canvas> Board() {
 }
 
 std::unique_ptr<Canvas> Ribbon() {
-  auto c = std::make_unique<Canvas>(372, 56);
-  style::Banner(c->cr(), 4, 6, 364, 42, 16, true, Hex(0x5C3617), Hex(0x2F1807));
+  auto c = std::make_unique<Canvas>(356, 56);
+  style::Banner(c->cr(), 4, 6, 348, 42, 16, true, Hex(0x5C3617), Hex(0x2F1807));
   return c;
 }
 

@@ -17,13 +17,6 @@ std::unique_ptr<Canvas> Logo() {
   cairo_t* cr = c->cr();
   SetSource(cr, kSplashYellow);
   cairo_paint(cr);
-  // A soft light behind the emblem and the name.
-  cairo_pattern_t* glow = cairo_pattern_create_radial(174, 84, 10, 174, 84, 175);
-  cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.95, 0.7, 0.55);
-  cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.95, 0.7, 0);
-  cairo_set_source(cr, glow);
-  cairo_paint(cr);
-  cairo_pattern_destroy(glow);
   // The emblem: a teal medallion holding a magnifying glass, the game's tool.
   style::Medallion(cr, 62, 80, 46, Hex(0x2E7378), 0x1F50D, false);
   TextStyle name;

@@ -8,9 +8,13 @@ namespace {
 uint32_t g_state = 1;  // the runtime's state before any srand
 }  // namespace
 
-void SeedRandom(unsigned seed) { g_state = seed; }
+void SeedRandom(unsigned seed) {
+  g_state = seed;
+}
 
-void SeedRandomFromTickCount() { SeedRandom(platform::GetTickCount()); }
+void SeedRandomFromTickCount() {
+  SeedRandom(platform::GetTickCount());
+}
 
 int RandomNext() {
   g_state = g_state * 214013u + 2531011u;

@@ -22,7 +22,9 @@ constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
 
 }  // namespace
 
-void Crc32Byte(uint8_t byte, uint32_t* reg) { *reg = kCrcTable[(*reg ^ byte) & 0xFF] ^ (*reg >> 8); }
+void Crc32Byte(uint8_t byte, uint32_t* reg) {
+  *reg = kCrcTable[(*reg ^ byte) & 0xFF] ^ (*reg >> 8);
+}
 
 void Crc32(uint32_t* reg, const uint8_t* data, int length) {
   *reg = ~*reg;
@@ -30,9 +32,13 @@ void Crc32(uint32_t* reg, const uint8_t* data, int length) {
   *reg = ~*reg;
 }
 
-SaveArchive::SaveArchive() { SeedRandomFromTickCount(); }
+SaveArchive::SaveArchive() {
+  SeedRandomFromTickCount();
+}
 
-SaveArchive::~SaveArchive() { Close(); }
+SaveArchive::~SaveArchive() {
+  Close();
+}
 
 bool SaveArchive::Close() {
   bool ok = !write_failed_;
@@ -72,7 +78,9 @@ bool SaveArchive::OpenRead(const char* path) {
   return file_ != nullptr;
 }
 
-void SaveArchive::OpenWriteMemory() { Reset(kModeWrite); }
+void SaveArchive::OpenWriteMemory() {
+  Reset(kModeWrite);
+}
 
 void SaveArchive::OpenReadMemory(const uint8_t* data, int size) {
   Reset(kModeRead);

@@ -68,10 +68,10 @@ class SaveArchive {
 
   // Fields: written in write mode, read in read mode, untouched in mode none. Writing keeps the
   // low bytes of wider values.
-  void SerializeInt8(int* value);    // 1 byte, sign-extended on reading
-  void SerializeInt16(int* value);   // 2 bytes, sign-extended
-  void SerializeUInt16(int* value);  // 2 bytes, zero-extended
-  void SerializeInt32(int* value);   // 4 bytes
+  void SerializeInt8(int* value);          // 1 byte, sign-extended on reading
+  void SerializeInt16(int* value);         // 2 bytes, sign-extended
+  void SerializeUInt16(int* value);        // 2 bytes, zero-extended
+  void SerializeInt32(int* value);         // 4 bytes
   void SerializePoint16(IntPoint* point);  // x, then y, as Int16
   void SerializeBool(bool* value);         // 1 byte; only 1 reads as true
   void SerializeString(String* value);     // the characters and a 0 byte

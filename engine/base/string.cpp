@@ -22,8 +22,12 @@ struct EmptyBuffer {
 // The one buffer every empty string shares. Its NUL is never written.
 EmptyBuffer g_empty = {-1, 0, 0, {0}};
 
-int AtomicIncrement(int& value) { return std::atomic_ref<int>(value).fetch_add(1) + 1; }
-int AtomicDecrement(int& value) { return std::atomic_ref<int>(value).fetch_sub(1) - 1; }
+int AtomicIncrement(int& value) {
+  return std::atomic_ref<int>(value).fetch_add(1) + 1;
+}
+int AtomicDecrement(int& value) {
+  return std::atomic_ref<int>(value).fetch_sub(1) - 1;
+}
 
 // Lengths are ints; a text that cannot be measured in one is out of memory in all but name.
 int CheckedSum(int a, int b) {
@@ -62,9 +66,13 @@ String ConcatCopy(const char* a, int a_length, const char* b, int b_length) {
 
 // ---- buffer management ----
 
-char* String::EmptyChars() { return g_empty.nul; }
+char* String::EmptyChars() {
+  return g_empty.nul;
+}
 
-bool String::IsSharedEmpty() const { return chars_ == g_empty.nul; }
+bool String::IsSharedEmpty() const {
+  return chars_ == g_empty.nul;
+}
 
 bool String::PointsInto(const char* text) const {
   auto p = reinterpret_cast<uintptr_t>(text);
@@ -141,7 +149,9 @@ String::String(const String& other) : chars_(EmptyChars()) {
   chars_ = other.chars_;
 }
 
-String::String(String&& other) noexcept : chars_(other.chars_) { other.chars_ = EmptyChars(); }
+String::String(String&& other) noexcept : chars_(other.chars_) {
+  other.chars_ = EmptyChars();
+}
 
 String::String(const char* text) : chars_(EmptyChars()) {
   if (!text) return;
@@ -155,7 +165,9 @@ String::String(const char* text) : chars_(EmptyChars()) {
   if (length > 0) std::memcpy(chars_, text, length);
 }
 
-String::String(const char* text, int count) : chars_(EmptyChars()) { AssignChars(text, count); }
+String::String(const char* text, int count) : chars_(EmptyChars()) {
+  AssignChars(text, count);
+}
 
 String::String(char c, int count) : chars_(EmptyChars()) {
   if (count < 1) return;
@@ -163,13 +175,17 @@ String::String(char c, int count) : chars_(EmptyChars()) {
   std::memset(chars_, static_cast<unsigned char>(c), count);
 }
 
-String::String(const char16_t* wide) : chars_(EmptyChars()) { AssignWide(wide); }
+String::String(const char16_t* wide) : chars_(EmptyChars()) {
+  AssignWide(wide);
+}
 
 String::String(const std::string& text) : chars_(EmptyChars()) {
   AssignCopy(text.data(), CheckedLength(text.size()));
 }
 
-String::~String() { Release(); }
+String::~String() {
+  Release();
+}
 
 String& String::operator=(String&& other) noexcept {
   if (this != &other) {
@@ -227,7 +243,9 @@ String ConcatTextString(const char* a, const String& b) {
   return ConcatCopy(a, a ? static_cast<int>(std::strlen(a)) : 0, b.CStr(), b.GetLength());
 }
 
-String operator+(const String& a, char b) { return ConcatCopy(a.CStr(), a.GetLength(), &b, 1); }
+String operator+(const String& a, char b) {
+  return ConcatCopy(a.CStr(), a.GetLength(), &b, 1);
+}
 
 void String::ConcatInPlace(const char* text, int count) {
   if (count <= 0) return;
@@ -306,7 +324,9 @@ void String::ReleaseBuffer(int new_length) {
 
 // ---- search ----
 
-int String::Find(const char* sub) const { return Find(sub, 0); }
+int String::Find(const char* sub) const {
+  return Find(sub, 0);
+}
 
 int String::Find(const char* sub, int start) const {
   if (!sub) return -1;
@@ -316,7 +336,9 @@ int String::Find(const char* sub, int start) const {
   return hit ? static_cast<int>(hit - chars_) : -1;
 }
 
-int String::Find(char c) const { return Find(c, 0); }
+int String::Find(char c) const {
+  return Find(c, 0);
+}
 
 int String::Find(char c, int start) const {
   if (start < 0) start = 0;
@@ -325,7 +347,9 @@ int String::Find(char c, int start) const {
   return hit ? static_cast<int>(hit - chars_) : -1;
 }
 
-int String::FindOneOf(const char* set) const { return FindOneOfFrom(0, set); }
+int String::FindOneOf(const char* set) const {
+  return FindOneOfFrom(0, set);
+}
 
 int String::FindOneOfFrom(int start, const char* set) const {
   if (!set || start < 0 || start >= GetLength()) return -1;
@@ -372,9 +396,13 @@ String String::Mid(int first, int count) const {
   return AllocCopy(first, count);
 }
 
-String String::Mid(int first) const { return Mid(first, GetLength()); }
+String String::Mid(int first) const {
+  return Mid(first, GetLength());
+}
 
-String String::Left(int count) const { return AllocCopy(0, std::clamp(count, 0, GetLength())); }
+String String::Left(int count) const {
+  return AllocCopy(0, std::clamp(count, 0, GetLength()));
+}
 
 String String::Right(int count) const {
   count = std::clamp(count, 0, GetLength());
@@ -396,7 +424,9 @@ int String::ReplaceChar(char from, char to) {
   return replaced;
 }
 
-int String::InsertChar(int index, char c) { return InsertView(index, std::string_view(&c, 1)); }
+int String::InsertChar(int index, char c) {
+  return InsertView(index, std::string_view(&c, 1));
+}
 
 int String::InsertText(int index, const char* text) {
   int count = text ? static_cast<int>(std::strlen(text)) : 0;
@@ -472,7 +502,9 @@ void String::TrimRight() {
 
 // ---- comparison and conversion ----
 
-int String::Compare(const char* text) const { return std::strcmp(chars_, text ? text : ""); }
+int String::Compare(const char* text) const {
+  return std::strcmp(chars_, text ? text : "");
+}
 
 int String::CompareNoCase(const char* text) const {
   const char* a = chars_;
@@ -490,9 +522,13 @@ int String::ToInt() const {
   return ToIntDecimal();
 }
 
-int String::ToIntDecimal() const { return SaturateToInt(std::strtol(chars_, nullptr, 10)); }
+int String::ToIntDecimal() const {
+  return SaturateToInt(std::strtol(chars_, nullptr, 10));
+}
 
-std::u16string String::ToWide() const { return platform::Cp1252ToUtf16(ToStdString()); }
+std::u16string String::ToWide() const {
+  return platform::Cp1252ToUtf16(ToStdString());
+}
 
 // ---- formatting ----
 
@@ -551,7 +587,9 @@ void String::FormatMinSec(int total_seconds) {
 
 // ---- string table ----
 
-bool String::LoadString(int id) { return LoadStringFrom(id); }
+bool String::LoadString(int id) {
+  return LoadStringFrom(id);
+}
 
 bool String::LoadStringFrom(int id) {
   char small[256];

@@ -20,7 +20,7 @@ class String {
   String(String&& other) noexcept;
   // Null gives the empty string. A pointer value below 0x10000 is a string-table id (its low
   // 16 bits) and that entry is loaded, as with resource ids built by MakeResourceId.
-  String(const char* text);  // NOLINT(google-explicit-constructor): text converts freely
+  String(const char* text);             // NOLINT(google-explicit-constructor): text converts freely
   String(const char* text, int count);  // the first count bytes
   String(char c, int count);            // c repeated; count below 1 gives the empty string
   explicit String(const char16_t* wide);
@@ -38,7 +38,7 @@ class String {
   String& AssignString(const String& other);
   String& AssignText(const char* text);  // null counts as empty
   String& AssignChars(const char* text, int count);
-  String& AssignWide(const char16_t* wide);                // UTF-16, null counts as empty
+  String& AssignWide(const char16_t* wide);                  // UTF-16, null counts as empty
   String& AssignWideCount(const char16_t* wide, int count);  // at most count units
 
   // Appending; appending a string (or a part of it) to itself is safe.
@@ -83,14 +83,17 @@ class String {
   int ReplaceChar(char from, char to);  // returns how many were replaced
   int InsertChar(int index, char c);    // index clamped to 0..length; returns the new length
   int InsertText(int index, const char* text);  // text may point into this string
-  int Delete(int index, int count = 1);          // clamped to the text; returns the new length
+  int Delete(int index, int count = 1);         // clamped to the text; returns the new length
   void Empty();
   void MakeUpper();
   void MakeLower();
   void MakeReverse();
-  void TrimLeft();   // space, tab, LF, VT, FF, CR
+  void TrimLeft();  // space, tab, LF, VT, FF, CR
   void TrimRight();
-  void Trim() { TrimRight(); TrimLeft(); }
+  void Trim() {
+    TrimRight();
+    TrimLeft();
+  }
 
   // Comparison: byte order, or Windows-1252 case-insensitive. <0, 0 or >0 as strcmp.
   int Compare(const char* text) const;
@@ -159,15 +162,27 @@ inline const char* MakeResourceId(int id) {
 String ConcatStrings(const String& a, const String& b);
 String ConcatStringText(const String& a, const char* b);
 String ConcatTextString(const char* a, const String& b);
-inline String operator+(const String& a, const String& b) { return ConcatStrings(a, b); }
-inline String operator+(const String& a, const char* b) { return ConcatStringText(a, b); }
-inline String operator+(const char* a, const String& b) { return ConcatTextString(a, b); }
+inline String operator+(const String& a, const String& b) {
+  return ConcatStrings(a, b);
+}
+inline String operator+(const String& a, const char* b) {
+  return ConcatStringText(a, b);
+}
+inline String operator+(const char* a, const String& b) {
+  return ConcatTextString(a, b);
+}
 String operator+(const String& a, char b);
 
-inline bool operator==(const String& a, const String& b) { return a.Compare(b.CStr()) == 0; }
-inline bool operator==(const String& a, const char* b) { return a.Compare(b) == 0; }
+inline bool operator==(const String& a, const String& b) {
+  return a.Compare(b.CStr()) == 0;
+}
+inline bool operator==(const String& a, const char* b) {
+  return a.Compare(b) == 0;
+}
 // != and the reversed forms come from these.
-inline bool operator<(const String& a, const String& b) { return a.Compare(b.CStr()) < 0; }
+inline bool operator<(const String& a, const String& b) {
+  return a.Compare(b.CStr()) < 0;
+}
 
 // UTF-16 to Windows-1252 into out (size bytes, NUL included). Returns the bytes written with
 // the NUL, or 0 when size is 0 or the text does not fit (out then holds an empty text).

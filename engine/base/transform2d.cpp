@@ -24,14 +24,16 @@ void Transform2D::SetIdentity() {
   m[0] = m[4] = m[8] = 1;
 }
 
-void Transform2D::Assign(const Transform2D& other) { std::memcpy(m, other.m, sizeof m); }
+void Transform2D::Assign(const Transform2D& other) {
+  std::memcpy(m, other.m, sizeof m);
+}
 
 void Transform2D::PreMultiply(const float o[9]) {
   float r[9];
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
-      r[row * 3 + col] = o[row * 3] * m[col] + o[row * 3 + 1] * m[3 + col] +
-                         o[row * 3 + 2] * m[6 + col];
+      r[row * 3 + col] =
+          o[row * 3] * m[col] + o[row * 3 + 1] * m[3 + col] + o[row * 3 + 2] * m[6 + col];
     }
   }
   std::memcpy(m, r, sizeof m);

@@ -23,8 +23,12 @@ constexpr int SaturateToInt(double value) {
 }
 
 // The 16-bit halves of a 32-bit value.
-constexpr uint16_t LoWord(uint32_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
-constexpr uint16_t HiWord(uint32_t value) { return static_cast<uint16_t>(value >> 16); }
+constexpr uint16_t LoWord(uint32_t value) {
+  return static_cast<uint16_t>(value & 0xFFFF);
+}
+constexpr uint16_t HiWord(uint32_t value) {
+  return static_cast<uint16_t>(value >> 16);
+}
 
 // The signed coordinates packed in a mouse message's lParam: negative beyond the left or top edge
 // while the mouse is captured.
@@ -46,7 +50,9 @@ constexpr intptr_t MakeLParam(int low, int high) {
 
 // Millisecond times are 32-bit counts that wrap after about 49.7 days; the time from earlier to
 // later is their unsigned difference, correct across the wrap.
-constexpr uint32_t TimeDiff(uint32_t later, uint32_t earlier) { return later - earlier; }
+constexpr uint32_t TimeDiff(uint32_t later, uint32_t earlier) {
+  return later - earlier;
+}
 // The same difference read as signed: negative when later is in fact before earlier (by less
 // than about 24.8 days), for deadlines that may already have passed.
 constexpr int32_t SignedTimeDiff(uint32_t later, uint32_t earlier) {

@@ -20,10 +20,6 @@ namespace {
 
 Application* g_application = nullptr;
 
-int Clamp100(int v) {
-  return std::clamp(v, 0, 100);
-}
-
 }  // namespace
 
 AppSettings& GetAppSettings() {
@@ -63,9 +59,11 @@ bool Application::IsWideDisplay(int width, int height) {
 void Application::ReadSettings() {
   AppSettings& s = GetAppSettings();
   s.soundsOn = RegistryReadBool(nullptr, "SoundsOn", true);
-  s.soundsVolume = Clamp100(RegistryReadInt(nullptr, "SoundsVolume", 100));
+  // Bounded where every volume enters the engine, by Engine::SetSoundVolume and
+  // Engine::SetMusicVolume, which Init calls with these.
+  s.soundsVolume = RegistryReadInt(nullptr, "SoundsVolume", 100);
   s.musicOn = RegistryReadBool(nullptr, "MusicOn", true);
-  s.musicVolume = Clamp100(RegistryReadInt(nullptr, "MusicVolume", 50));
+  s.musicVolume = RegistryReadInt(nullptr, "MusicVolume", 50);
   const char* k = k3DSettingsKey;
   DisplayCheckSettings& c = GetDisplayCheckSettings();
   c.minVideoMemory = RegistryReadInt(k, "MinVideoMemory", 6);

@@ -27,7 +27,6 @@ void ForEachToken(const String& line, F&& fn) {
   }
 }
 
-
 }  // namespace
 
 const String& GetTitle() {

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/application.h"
+#include "engine/core/application_base.h"
 #include "engine/core/main_window.h"
 #include "engine/data/data_path.h"
 #include "engine/data/id_registry.h"
 #include "engine/data/layer_layout.h"
 #include "engine/data/resource_manager.h"
 #include "engine/ui/dialog.h"
+#include "engine/ui/font.h"
 #include "engine/ui/layer.h"
 #include "graphics/display_state.h"
 #include "graphics/renderer.h"
@@ -24,10 +26,6 @@ constexpr uintptr_t kWindowTimerId = 36211;
 
 Engine* g_engine = nullptr;
 bool g_engineExists = false;
-bool g_redraw = false;
-bool g_abort = false;
-int g_pauseCount = 0;
-Rect g_cornerBox{784, 0, 800, 16};
 
 bool Failed(int32_t hr) {
   return hr < 0;
@@ -41,26 +39,48 @@ Engine* GetEngine() {
 bool EngineExists() {
   return g_engineExists;
 }
-void RequestRedraw() {
-  g_redraw = true;
+Engine* Dialog::GetEngine() const {
+  return static_cast<Engine*>(GetHost());
 }
-bool IsRedrawRequested() {
-  return g_redraw;
+Engine* Layer::GetEngine() const {
+  return static_cast<Engine*>(GetHost());
 }
-void ClearRedrawRequest() {
-  g_redraw = false;
+
+Engine::PauseToken::PauseToken(Engine* engine) : engine_(engine) {
+  if (engine_) engine_->SetPaused(true);
 }
-bool& AbortFlag() {
-  return g_abort;
+
+Engine::PauseToken::PauseToken(PauseToken&& other) noexcept : engine_(other.engine_) {
+  other.engine_ = nullptr;
 }
-Rect& Engine::CornerBox() {
-  return g_cornerBox;
+
+Engine::PauseToken& Engine::PauseToken::operator=(PauseToken&& other) noexcept {
+  if (this != &other) {
+    Release();
+    engine_ = other.engine_;
+    other.engine_ = nullptr;
+  }
+  return *this;
+}
+
+void Engine::PauseToken::Release() {
+  if (engine_) engine_->SetPaused(false);
+  engine_ = nullptr;
+}
+
+Engine::PauseToken Engine::Pause() {
+  return PauseToken(this);
 }
 
 Engine::Engine() {
   g_engineExists = true;
   soundManager_ = new SoundManager;
   renderer_ = new Renderer;
+  RendererHooks hooks;
+  hooks.title = [] { return GetTitle(); };
+  hooks.requestRedraw = [] { RequestRedraw(); };
+  InstallFontMaker(&hooks);
+  renderer_->SetHooks(std::move(hooks));
   // The resource manager hands the sound manager its file reader.
   resourceManager_ = new ResourceManager(renderer_, soundManager_);
 }
@@ -145,7 +165,7 @@ int32_t Engine::InitDisplay(bool fullScreen, bool retryAllowed) {
       timerActive_ = false;
     }
     int right = renderer_->GetDisplayRightEdge();
-    g_cornerBox = Rect{right - 16, 0, right, 16};
+    cornerBox_ = Rect{right - 16, 0, right, 16};
   }
   return hr;
 }
@@ -212,19 +232,19 @@ void Engine::Tick() {
 void Engine::Update(uint32_t engineTime, uint32_t delta) {
   // Dialogs destroyed by a callback of this update are deleted when it ends.
   DispatchScope scope(this);
-  g_abort = false;
+  AbortFlag() = false;
 
   StepSwitch(delta);
   StepDimList(delta);
-  if (g_abort) return;
+  if (AbortFlag()) return;
   StepFadeList(delta);
-  if (g_abort) return;
+  if (AbortFlag()) return;
 
   updateListeners_.FindIf([&](Layer* layer) {
     if (layer->Tick(static_cast<int>(engineTime))) RequestRedraw();
-    return g_abort;
+    return AbortFlag();
   });
-  if (g_abort) return;
+  if (AbortFlag()) return;
 
   if (hoverLayer_) {
     IntPoint point;
@@ -256,13 +276,14 @@ void Engine::RenderFrame(bool force) {
   if (ds.use3D && !cursorSuppressed_) {
     bool arrowWasShowing = systemArrowShowing_;
     DrawSoftwareCursor();
-    presentOnly = (presentWanted_ || (!arrowWasShowing && systemArrowShowing_)) && !g_redraw;
+    presentOnly =
+        (presentWanted_ || (!arrowWasShowing && systemArrowShowing_)) && !IsRedrawRequested();
   }
   bool want = presentOnly || force;
   bool stale = want && ds.fullScreen && bufferVersions_[presentCount_ % 2] != sceneVersion_;
 
   bool draw = false;
-  if (g_redraw) {
+  if (IsRedrawRequested()) {
     ++sceneVersion_;
     draw = true;
   } else if (stale) {
@@ -300,7 +321,7 @@ void Engine::RenderFrame(bool force) {
   }
   if (ds.fullScreen) {
     Rect wide{-65535, -65535, 65535, 65535};
-    renderer_->DrawImageById(g_cornerBox.left + 1, g_cornerBox.top + 4, 51, nullptr, nullptr, 255,
+    renderer_->DrawImageById(cornerBox_.left + 1, cornerBox_.top + 4, 51, nullptr, nullptr, 255,
                              ds.scaled ? &wide : nullptr, nullptr);
   }
   renderer_->EndFrame();
@@ -327,14 +348,13 @@ bool Engine::SetHardwareAcceleration(bool on) {
   DisplayState& ds = GetDisplayState();
   if (ds.hardwareAcceleration == on) return true;
   ds.hardwareAcceleration = on;
-  SetPaused(true);
+  PauseToken pause = Pause();
   int32_t hr = InitDisplay(ds.fullScreen, true);
   if (Failed(hr)) {
     ds.hardwareAcceleration = false;
     return FailDisplaySwitch(hr);
   }
   if (ds.use3D) window_->SetCursor(platform::SystemCursor::kNone);
-  SetPaused(false);
   return true;
 }
 
@@ -343,13 +363,12 @@ bool Engine::SetFullscreen(bool on, bool apply) {
   if (ds.fullScreen == on) return true;
   // A palette desktop cannot show the game in a window.
   if (!on && ds.desktopBitsPerPixel < 16) return true;
-  SetPaused(true);
+  PauseToken pause = Pause();
   if (apply) {
     int32_t hr = InitDisplay(on, false);
     if (Failed(hr)) return FailDisplaySwitch(hr);
   }
   if (ds.use3D) window_->SetCursor(platform::SystemCursor::kNone);
-  SetPaused(false);
   return true;
 }
 
@@ -357,26 +376,24 @@ bool Engine::SetWideScreen(bool on) {
   DisplayState& ds = GetDisplayState();
   if (ds.wideScreenSetting == on) return true;
   ds.wideScreenSetting = on;
-  SetPaused(true);
+  PauseToken pause = Pause();
   int32_t hr = InitDisplay(ds.fullScreen, false);
   if (Failed(hr)) return FailDisplaySwitch(hr);
-  SetPaused(false);
   return true;
 }
 
 bool Engine::FailDisplaySwitch(int32_t hr) {
   renderer_->ReportError(hr);
+  // The caller's pause token gives the switch's pause back: should the quit be refused, the
+  // engine must not stay paused for good (the display is rebuilt at the next frame).
   QuitApplication();
-  // The pause taken for the switch is given back: should the quit be refused, the engine must
-  // not stay paused for good (the display is rebuilt at the next frame).
-  SetPaused(false);
   return false;
 }
 
 void Engine::SetPaused(bool pause) {
-  g_pauseCount += pause ? 1 : -1;
-  if (g_pauseCount < 0) g_pauseCount = 0;
-  paused_ = g_pauseCount != 0;
+  pauseCount_ += pause ? 1 : -1;
+  if (pauseCount_ < 0) pauseCount_ = 0;
+  paused_ = pauseCount_ != 0;
   PauseClock(pause);
 }
 

@@ -6,6 +6,8 @@
 
 #include "engine/base/rect.h"
 #include "engine/base/string.h"
+#include "engine/ui/frame_signals.h"
+#include "engine/ui/layer_host.h"
 #include "engine/ui/pointer_list.h"
 
 class Dialog;
@@ -19,13 +21,10 @@ class Font;
 class Transform2D;
 struct ImageInfo;
 
-// Drag flags of Engine::BeginDrag.
-enum DragFlags { kDragFollow = 1, kDragNotify = 2, kDragClampedNotify = 4 };
-
-class Engine {
+class Engine : public LayerHost {
  public:
   Engine();
-  virtual ~Engine();
+  ~Engine() override;
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
@@ -39,16 +38,33 @@ class Engine {
   void Present();
 
   bool IsRunning() const { return running_ && !paused_; }
-  uint32_t GetTime() const { return engineTime_; }
-  int GetFramePeriod() const { return framePeriod_; }
+  uint32_t GetTime() const override { return engineTime_; }
+  int GetFramePeriod() const override { return framePeriod_; }
   bool Is3DCapable() const;
   MainWindow* GetWindow() const { return window_; }
   Renderer* GetRenderer() const { return renderer_; }
   ResourceManager* GetResourceManager() const { return resourceManager_; }
   SoundManager* GetSoundManager() const { return soundManager_; }
 
+  // Pauses nest: the engine runs again once every pause was given back.
   void SetPaused(bool pause);
   void PauseClock(bool pause);
+  // A pause held for as long as the token lives, given back however its holder leaves.
+  class PauseToken {
+   public:
+    PauseToken() = default;
+    explicit PauseToken(Engine* engine);
+    ~PauseToken() { Release(); }
+    PauseToken(PauseToken&& other) noexcept;
+    PauseToken& operator=(PauseToken&& other) noexcept;
+    PauseToken(const PauseToken&) = delete;
+    PauseToken& operator=(const PauseToken&) = delete;
+    void Release();
+
+   private:
+    Engine* engine_ = nullptr;
+  };
+  [[nodiscard]] PauseToken Pause();
   void BeginBusy();
   void EndBusy();
   bool SetWaitForVBlank(bool on);
@@ -71,7 +87,7 @@ class Engine {
   Dialog* PopScreen(bool animated, int count);
   void ReplaceTopDialog(Dialog* dialog, bool animatedClose, bool fadeIn);
   void SwitchToDialog(Dialog* dialog);
-  void AddToDimList(Dialog* dialog);
+  void AddToDimList(Dialog* dialog) override;
   void DeactivateTop(bool dim);
   Dialog* CloseTopNow(int count);
   Dialog* CloseTopAnimated(int count);
@@ -95,19 +111,11 @@ class Engine {
   bool IsInDimList(const Dialog* dialog) const { return dimList_.Contains(dialog); }
   bool IsInFadeList(const Dialog* dialog) const { return fadeList_.Contains(dialog); }
 
-  // Callbacks of a dispatch may close their own dialog; the dialogs destroyed meanwhile are
-  // deleted when the outermost dispatch ends, so no walk or handler touches freed memory.
-  class DispatchScope {
-   public:
-    explicit DispatchScope(Engine* engine);
-    ~DispatchScope();
-    DispatchScope(const DispatchScope&) = delete;
-    DispatchScope& operator=(const DispatchScope&) = delete;
-
-   private:
-    Engine* engine_;
-  };
   void DeleteDestroyedDialogs();
+
+ protected:
+  void BeginDispatch() override;
+  void EndDispatch() override;
 
  private:
   friend class DialogStackTestAccess;
@@ -131,30 +139,30 @@ class Engine {
   void OnKeyDown(int virtualKey, int repeatCount, unsigned keyFlags);
   void OnChar(int character, int repeatCount, unsigned keyFlags);
 
-  void AddHoverListener(Layer* layer) { hoverListeners_.Push(layer); }
-  void RemoveHoverListener(Layer* layer) { hoverListeners_.Remove(layer); }
-  void AddButtonListener(Layer* layer) { buttonListeners_.Push(layer); }
-  void RemoveButtonListener(Layer* layer) { buttonListeners_.Remove(layer); }
-  void AddMoveListener(Layer* layer) { moveListeners_.Push(layer); }
-  void RemoveMoveListener(Layer* layer) { moveListeners_.Remove(layer); }
-  void AddKeyDownListener(Layer* layer) { keyDownListeners_.Push(layer); }
-  void RemoveKeyDownListener(Layer* layer) { keyDownListeners_.Remove(layer); }
-  void AddCharListener(Layer* layer) { charListeners_.Push(layer); }
-  void RemoveCharListener(Layer* layer) { charListeners_.Remove(layer); }
-  void AddUpdateListener(Layer* layer) { updateListeners_.Push(layer); }
-  void RemoveUpdateListener(Layer* layer) { updateListeners_.Remove(layer); }
+  void AddHoverListener(Layer* layer) override { hoverListeners_.Push(layer); }
+  void RemoveHoverListener(Layer* layer) override { hoverListeners_.Remove(layer); }
+  void AddButtonListener(Layer* layer) override { buttonListeners_.Push(layer); }
+  void RemoveButtonListener(Layer* layer) override { buttonListeners_.Remove(layer); }
+  void AddMoveListener(Layer* layer) override { moveListeners_.Push(layer); }
+  void RemoveMoveListener(Layer* layer) override { moveListeners_.Remove(layer); }
+  void AddKeyDownListener(Layer* layer) override { keyDownListeners_.Push(layer); }
+  void RemoveKeyDownListener(Layer* layer) override { keyDownListeners_.Remove(layer); }
+  void AddCharListener(Layer* layer) override { charListeners_.Push(layer); }
+  void RemoveCharListener(Layer* layer) override { charListeners_.Remove(layer); }
+  void AddUpdateListener(Layer* layer) override { updateListeners_.Push(layer); }
+  void RemoveUpdateListener(Layer* layer) override { updateListeners_.Remove(layer); }
 
-  void SetCaptureLayer(Layer* layer, bool set);
-  Layer* GetCaptureLayer() const { return captureLayer_; }
+  void SetCaptureLayer(Layer* layer, bool set) override;
+  Layer* GetCaptureLayer() const override { return captureLayer_; }
   Layer* GetHoverLayer() const { return hoverLayer_; }
   Layer* GetDragLayer() const { return drag_.layer; }
-  void BeginDrag(Layer* layer, int flags, int left, int top, int right, int bottom);
-  void EndDrag(bool notify);
+  void BeginDrag(Layer* layer, int flags, int left, int top, int right, int bottom) override;
+  void EndDrag(bool notify) override;
   void FollowDrag(int x, int y);
   void NotifyHover(bool entered, unsigned keys);
-  void SetLayerCursor(Layer* layer, int shape, bool lock);
-  void ResetCursor();
-  void RequestHoverRecheck() { hoverRecheck_ = true; }
+  void SetLayerCursor(Layer* layer, int shape, bool lock) override;
+  void ResetCursor() override;
+  void RequestHoverRecheck() override { hoverRecheck_ = true; }
   bool IsHoverRecheckRequested() const { return hoverRecheck_; }
   void SetCursorShape(int shape);
   int GetCursorShape() const { return cursorShape_; }
@@ -162,13 +170,14 @@ class Engine {
   void DrawSoftwareCursor();
   void SetCursorSuppressed(bool suppressed);
   void GetCursorInfo(IntPoint* point, bool* outside, bool strict);
-  bool GetClipboardText(String* text);
-  bool SetClipboardText(const char* text);
+  bool GetClipboardText(String* text) override;
+  bool SetClipboardText(const char* text) override;
   unsigned GetModifierKeys();
   // Forgets every pointer the engine holds to a layer that is going away.
-  void ForgetLayer(Layer* layer);
+  void ForgetLayer(Layer* layer) override;
 
  private:
+  class InputDispatch;
   // One mouse button event: the capture first, else the button listeners under the point.
   void DispatchButton(int message, unsigned keys, int x, int y);
   // The button listeners under the point that accept double clicks; true when one took it.
@@ -187,10 +196,10 @@ class Engine {
 
   // ---- Services (services.cpp) ----
   void LoadSampleResource(int id, bool loop);
-  void PlaySound(int id, bool startPaused);
-  void StopSound(int id, int fadeMs);
+  void PlaySound(int id, bool startPaused) override;
+  void StopSound(int id, int fadeMs) override;
   void StopAllSoundsExcept(int id);
-  void PauseSounds(bool pause, bool onlyLooping, int exceptId);
+  void PauseSounds(bool pause, bool onlyLooping, int exceptId) override;
   void PlayMusic(int id, bool restart, int fadeInMs);
   void SetupMusicPlaylist(const int* trackIds, const int* trackParams, int trackCount, bool shuffle,
                           const int* secondIds, int secondCount, const int* thirdIds,
@@ -201,21 +210,21 @@ class Engine {
   void SetMusicVolume(int volume);
   void FadeMusic(int percent, int ms);
   bool LoadImageFile(int id, const char* path, int colourKey);
-  void LoadImageResource(int id, int colourKey);
-  Image* CreateImage(int width, int height, int colourKey);
-  Image* FindImage(int id);
+  void LoadImageResource(int id, int colourKey) override;
+  Image* CreateImage(int width, int height, int colourKey) override;
+  Image* FindImage(int id) override;
   void DrawImageObject(int x, int y, Image* image, const Rect* src, const Transform2D* matrix,
-                       int alpha, const Rect* clip, Rect* drawn);
-  void BlendScreenRect(const Rect& rect, int alpha, uint32_t colour);
-  void FillScreenRect(const Rect& rect, uint32_t colour);
-  void GetImageInfo(int id, ImageInfo* out);
-  void PrepareImageFrames(int id, int columns, int rows);
-  Font* LoadFontFromResource(int id, int textResourceId);
-  Font* FindFont(int id);
+                       int alpha, const Rect* clip, Rect* drawn) override;
+  void BlendScreenRect(const Rect& rect, int alpha, uint32_t colour) override;
+  void FillScreenRect(const Rect& rect, uint32_t colour) override;
+  void GetImageInfo(int id, ImageInfo* out) override;
+  void PrepareImageFrames(int id, int columns, int rows) override;
+  Font* LoadFontFromResource(int id, int textResourceId) override;
+  Font* FindFont(int id) override;
   // ---- end of services ----
 
   // The corner box: the click area in the top right corner in full screen.
-  static Rect& CornerBox();
+  const Rect& CornerBox() const { return cornerBox_; }
   // The use-3D flag as Engine::Start found it.
   bool Is3DInUseAtStart() const { return use3DAtStart_; }
 
@@ -238,7 +247,8 @@ class Engine {
   bool derivePeriod_ = false;
   bool paused_ = true;
   bool running_ = false;
-  int pauseDepth_ = 0;
+  int pauseCount_ = 0;  // the pauses taken with SetPaused or a PauseToken
+  int pauseDepth_ = 0;  // the clock's pauses
   bool restorePending_ = false;
   bool pausedByWindow_ = false;  // the clock pause held for a minimised or inactive window
   uint32_t startTime_ = 0;
@@ -292,12 +302,9 @@ class Engine {
   bool lastOutside_ = false;
   bool swallowNextUp_ = false;
   bool use3DAtStart_ = false;
+  Rect cornerBox_{784, 0, 800, 16};
 };
 
 // Process-wide engine values.
-Engine* GetEngine();   // set by a successful Engine::Start
-bool EngineExists();   // between the engine's construction and destruction
-void RequestRedraw();  // the next RenderFrame draws
-bool IsRedrawRequested();
-void ClearRedrawRequest();
-bool& AbortFlag();  // set whenever a dialog is destroyed
+Engine* GetEngine();  // set by a successful Engine::Start
+bool EngineExists();  // between the engine's construction and destruction

@@ -15,13 +15,12 @@ constexpr int kFadeOut = 1;
 
 // --- Deferred deletion ------------------------------------------------------------------------
 
-Engine::DispatchScope::DispatchScope(Engine* engine) : engine_(engine) {
-  if (engine_) ++engine_->dispatchDepth_;
+void Engine::BeginDispatch() {
+  ++dispatchDepth_;
 }
 
-Engine::DispatchScope::~DispatchScope() {
-  if (!engine_) return;
-  if (--engine_->dispatchDepth_ == 0) engine_->DeleteDestroyedDialogs();
+void Engine::EndDispatch() {
+  if (--dispatchDepth_ == 0) DeleteDestroyedDialogs();
 }
 
 void Engine::DeleteDestroyedDialogs() {

@@ -14,12 +14,13 @@
 
 namespace {
 
-constexpr int kLButtonDown = 513;
-constexpr int kLButtonUp = 514;
-constexpr int kLButtonDblClk = 515;
-constexpr int kRButtonDown = 516;
-constexpr int kRButtonUp = 517;
-constexpr int kRButtonDblClk = 518;
+// The mouse messages as the layers dispatch them.
+constexpr int kLButtonDown = platform::WM_LBUTTONDOWN;
+constexpr int kLButtonUp = platform::WM_LBUTTONUP;
+constexpr int kLButtonDblClk = platform::WM_LBUTTONDBLCLK;
+constexpr int kRButtonDown = platform::WM_RBUTTONDOWN;
+constexpr int kRButtonUp = platform::WM_RBUTTONUP;
+constexpr int kRButtonDblClk = platform::WM_RBUTTONDBLCLK;
 
 constexpr unsigned kShiftKey = 4;
 
@@ -61,6 +62,22 @@ platform::WindowHandle HandleOf(MainWindow* window) {
 
 }  // namespace
 
+// What every input handler begins with: a dispatch scope (the dialogs closed by a handler are
+// deleted when it ends) and a cleared abort flag; a pointer message also has its point in game
+// coordinates.
+class Engine::InputDispatch {
+ public:
+  explicit InputDispatch(Engine* engine) : scope_(engine) { AbortFlag() = false; }
+  InputDispatch(Engine* engine, int* x, int* y) : InputDispatch(engine) {
+    ScaleToGameCoordinates(x, y);
+  }
+  InputDispatch(const InputDispatch&) = delete;
+  InputDispatch& operator=(const InputDispatch&) = delete;
+
+ private:
+  DispatchScope scope_;
+};
+
 void ScaleToGameCoordinates(int* x, int* y) {
   // The display knows where the picture lies in the window in every mode (scaled, letterboxed
   // or one to one); it maps the point back exactly once, here.
@@ -88,9 +105,7 @@ void Engine::OnMouseMove(unsigned keys, int x, int y) {
     if (GetDisplayState().use3D) presentWanted_ = true;
   }
   moveDropped_ = false;
-  DispatchScope scope(this);
-  AbortFlag() = false;
-  ScaleToGameCoordinates(&x, &y);
+  InputDispatch input(this, &x, &y);
 
   if (drag_.layer) {
     Layer* dragged = drag_.layer;
@@ -202,9 +217,7 @@ bool Engine::HandleCornerBox(int x, int y) {
 
 void Engine::OnLButtonDown(unsigned keys, int x, int y) {
   ActOnDroppedMove();
-  DispatchScope scope(this);
-  AbortFlag() = false;
-  ScaleToGameCoordinates(&x, &y);
+  InputDispatch input(this, &x, &y);
   bool captured = captureLayer_ != nullptr;
   DispatchButton(kLButtonDown, keys, x, y);
   if (!captured) HandleCornerBox(x, y);
@@ -217,9 +230,7 @@ void Engine::OnLButtonDblClk(unsigned keys, int x, int y) {
 
 bool Engine::DoubleClickAt(int message, unsigned keys, int x, int y) {
   ActOnDroppedMove();
-  DispatchScope scope(this);
-  AbortFlag() = false;
-  ScaleToGameCoordinates(&x, &y);
+  InputDispatch input(this, &x, &y);
   if (captureLayer_) {
     DispatchButton(message, keys, x, y);
   } else if (DispatchDoubleClick(message, keys, x, y)) {
@@ -238,9 +249,7 @@ void Engine::ReleaseButton(int message, unsigned keys, int x, int y) {
     return;
   }
   ActOnDroppedMove();
-  DispatchScope scope(this);
-  AbortFlag() = false;
-  ScaleToGameCoordinates(&x, &y);
+  InputDispatch input(this, &x, &y);
   if (captureLayer_) {
     DispatchButton(message, keys, x, y);
     RenderFrame(false);
@@ -256,13 +265,13 @@ void Engine::ReleaseButton(int message, unsigned keys, int x, int y) {
   RenderFrame(false);
 }
 
-void Engine::OnLButtonUp(unsigned keys, int x, int y) { ReleaseButton(kLButtonUp, keys, x, y); }
+void Engine::OnLButtonUp(unsigned keys, int x, int y) {
+  ReleaseButton(kLButtonUp, keys, x, y);
+}
 
 void Engine::OnRButtonDown(unsigned keys, int x, int y) {
   ActOnDroppedMove();
-  DispatchScope scope(this);
-  AbortFlag() = false;
-  ScaleToGameCoordinates(&x, &y);
+  InputDispatch input(this, &x, &y);
   DispatchButton(kRButtonDown, keys, x, y);
   RenderFrame(false);
 }
@@ -271,13 +280,14 @@ void Engine::OnRButtonDblClk(unsigned keys, int x, int y) {
   if (!DoubleClickAt(kRButtonDblClk, keys, x, y)) OnRButtonDown(keys, x, y);
 }
 
-void Engine::OnRButtonUp(unsigned keys, int x, int y) { ReleaseButton(kRButtonUp, keys, x, y); }
+void Engine::OnRButtonUp(unsigned keys, int x, int y) {
+  ReleaseButton(kRButtonUp, keys, x, y);
+}
 
 // --- Keys -------------------------------------------------------------------------------------
 
 void Engine::OnKeyDown(int virtualKey, int repeatCount, unsigned keyFlags) {
-  DispatchScope scope(this);
-  AbortFlag() = false;
+  InputDispatch input(this);
   keyDownListeners_.FindIf([&](Layer* layer) {
     return layer->DispatchKeyDown(virtualKey, repeatCount, static_cast<int>(keyFlags)) ||
            AbortFlag();
@@ -286,8 +296,7 @@ void Engine::OnKeyDown(int virtualKey, int repeatCount, unsigned keyFlags) {
 }
 
 void Engine::OnChar(int character, int repeatCount, unsigned keyFlags) {
-  DispatchScope scope(this);
-  AbortFlag() = false;
+  InputDispatch input(this);
   charListeners_.FindIf([&](Layer* layer) {
     layer->DispatchChar(character, repeatCount, static_cast<int>(keyFlags));
     return AbortFlag();

@@ -8,7 +8,7 @@ class Engine;
 class MainWindow : public Window {
  public:
   MainWindow() = default;
-  virtual ~MainWindow() = default;
+  ~MainWindow() override = default;
 
   bool Create(Engine* engine, int clientWidth, int clientHeight);
 

@@ -2,6 +2,8 @@
 // forwarders to the sound manager and the renderer that layers and dialogs use.
 #include "engine/core/services.h"
 
+#include <algorithm>
+
 #include "engine/core/app_settings.h"
 #include "engine/core/engine.h"
 #include "engine/data/resource_manager.h"
@@ -123,16 +125,18 @@ void Engine::SetupMusicPlaylist(const int* trackIds, const int* trackParams, int
                                thirdIds, thirdCount, mode, fadeMs);
 }
 
+// The one bound on the way from the settings file or a slider to the mixer: the settings keep
+// the volume that plays, and the sound manager passes it on as given.
 void Engine::SetSoundVolume(int volume) {
   AppSettings& settings = GetAppSettings();
-  settings.soundsVolume = volume;
-  soundManager_->SetSoundVolume(settings.soundsOn ? volume : 0);
+  settings.soundsVolume = std::clamp(volume, 0, 100);
+  soundManager_->SetSoundVolume(settings.soundsOn ? settings.soundsVolume : 0);
 }
 
 void Engine::SetMusicVolume(int volume) {
   AppSettings& settings = GetAppSettings();
-  settings.musicVolume = volume;
-  soundManager_->SetMusicVolume(settings.musicOn ? volume : 0);
+  settings.musicVolume = std::clamp(volume, 0, 100);
+  soundManager_->SetMusicVolume(settings.musicOn ? settings.musicVolume : 0);
 }
 
 void Engine::FadeMusic(int percent, int ms) {

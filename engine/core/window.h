@@ -8,6 +8,7 @@
 class Window {
  public:
   Window() = default;
+  virtual ~Window() = default;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
@@ -52,10 +53,6 @@ class Window {
                                           platform::LPARAM lParam) {
     return 1;
   }
-
- protected:
-  // Not deleted through this base (the main window's own destructor is the virtual one).
-  ~Window() = default;
 
  private:
   friend platform::LRESULT WindowProc(platform::WindowHandle, uint32_t, platform::WPARAM,

@@ -11,7 +11,6 @@
 #include "engine/data/id_registry.h"
 #include "engine/data/resource_manager.h"
 #include "engine/data/xml_parser.h"
-#include "engine/ui/radio_button_group.h"
 
 namespace {
 
@@ -183,83 +182,103 @@ bool LayerLayout::Load(const XmlNode& root) {
   return LoadElement(root, nullptr);
 }
 
+// What reading one element gives: the record that becomes the parent of its children (null
+// keeps the element's own parent), a wrapper dropped after the children, and false only for an
+// Include that failed.
+struct LayerLayout::ElementRead {
+  LayoutItem* parent = nullptr;
+  std::unique_ptr<LayoutItem> temporary;
+  bool ok = true;
+};
+
+// One reader per element name. Inside an AnimationEffect every name from "Sound" on is the
+// effect's content instead (so a Text there is ignored); the names before it keep their meaning.
+struct LayerLayout::ElementReader {
+  const char* name;
+  bool outsideEffectsOnly;
+  ElementRead (*read)(LayerLayout& layout, const XmlNode& node, LayoutItem* parent);
+};
+
+const LayerLayout::ElementReader* LayerLayout::FindElementReader(const char* name) {
+  using L = LayerLayout;
+  using N = const XmlNode&;
+  using P = LayoutItem*;
+  static const ElementReader kReaders[] = {
+      {"Layer", false, [](L& l, N n, P) { return l.LoadLayer(n), ElementRead{}; }},
+      {"Include", false,
+       [](L& l, N n, P p) {
+         return ElementRead{nullptr, {}, l.LoadInclude(n, p)};
+       }},
+      {"Group", false, [](L& l, N n, P p) { return ElementRead{l.LoadGroup(n, p)}; }},
+      {"Constant", false,
+       [](L& l, N n, P) {
+         return ElementRead{nullptr, l.LoadConstant(n)};
+       }},
+      {"Item", false, [](L& l, N n, P p) { return l.LoadArrayItem(n, p), ElementRead{}; }},
+      {"String", false, [](L& l, N n, P) { return l.LoadString(n), ElementRead{}; }},
+      {"StringArray", false,
+       [](L& l, N n, P) {
+         return ElementRead{nullptr, l.LoadStringArray(n)};
+       }},
+      {"StringItem", false, [](L& l, N n, P p) { return l.LoadStringItem(n, p), ElementRead{}; }},
+      {"Image", false, [](L& l, N n, P p) { return l.LoadImage(n, p), ElementRead{}; }},
+      {"PackedImage", false,
+       [](L& l, N n, P) {
+         return ElementRead{nullptr, l.LoadPackedImage(n)};
+       }},
+      {"ImageItem", false, [](L& l, N n, P p) { return l.LoadImagePiece(n, p), ElementRead{}; }},
+      {"AnimationSimple", false, [](L& l, N n, P) { return l.LoadAnimation(n, 1), ElementRead{}; }},
+      {"AnimationReverse", false,
+       [](L& l, N n, P) { return l.LoadAnimation(n, 2), ElementRead{}; }},
+      {"AnimationOscillate", false,
+       [](L& l, N n, P) { return l.LoadAnimation(n, 3), ElementRead{}; }},
+      {"AnimationEffect", false,
+       [](L& l, N n, P) { return ElementRead{l.LoadAnimationEffect(n)}; }},
+      {"Sound", true, [](L& l, N n, P) { return l.LoadSound(n, false), ElementRead{}; }},
+      {"Music", true, [](L& l, N n, P) { return l.LoadSound(n, true), ElementRead{}; }},
+      {"Font", true, [](L& l, N n, P) { return l.LoadFont(n), ElementRead{}; }},
+      {"Text", true, [](L& l, N n, P p) { return l.LoadText(n, p), ElementRead{}; }},
+      {"Button", true, [](L& l, N n, P) { return ElementRead{l.LoadButton(n)}; }},
+      {"PopupHelp", true, [](L& l, N n, P p) { return l.LoadPopupHelp(n, p), ElementRead{}; }},
+      {"CheckBox", true, [](L& l, N n, P) { return l.LoadCheckBox(n), ElementRead{}; }},
+      {"RadioButtonGroup", true,
+       [](L& l, N n, P) { return ElementRead{l.LoadRadioButtonGroup(n)}; }},
+      {"RadioButton", true, [](L& l, N n, P p) { return l.LoadRadioButton(n, p), ElementRead{}; }},
+      {"Slider", true, [](L& l, N n, P) { return l.LoadSlider(n), ElementRead{}; }},
+      {"ListBox", true, [](L& l, N n, P) { return l.LoadListBox(n), ElementRead{}; }},
+      {"TextEntry", true, [](L& l, N n, P) { return l.LoadTextEntry(n), ElementRead{}; }},
+      {"ParticleEngine", true, [](L& l, N n, P) { return ElementRead{l.LoadParticleEngine(n)}; }},
+      {"ParticleEmitter", true,
+       [](L& l, N n, P p) { return ElementRead{l.LoadParticleEmitter(n, p)}; }},
+  };
+  for (const ElementReader& reader : kReaders) {
+    if (Is(name, reader.name)) return &reader;
+  }
+  return nullptr;
+}
+
 bool LayerLayout::LoadElement(const XmlNode& node, LayoutItem* parent) {
   const char* name = node.GetName();
-  LayoutItem* newParent = nullptr;
-  std::unique_ptr<LayoutItem> temporary;  // an array or sheet wrapper, dropped after children
+  ElementRead read;
   auto* effect = As<AnimationEffectLayoutItem>(parent, kAnimationEffectItem);
   auto* emitter = As<ParticleEmitterLayoutItem>(parent, kParticleEmitterItem);
 
-  if (name == nullptr) {
-    // The nameless top node of an included file with several elements: only its children.
-  } else if (Is(name, "Layer")) {
-    LoadLayer(node);
-  } else if (Is(name, "Include")) {
-    if (!LoadInclude(node, parent)) return false;
-  } else if (Is(name, "Group")) {
-    newParent = LoadGroup(node, parent);
-  } else if (Is(name, "Constant")) {
-    temporary = LoadConstant(node);
-  } else if (Is(name, "Item")) {
-    LoadArrayItem(node, parent);
-  } else if (Is(name, "String")) {
-    LoadString(node);
-  } else if (Is(name, "StringArray")) {
-    temporary = LoadStringArray(node);
-  } else if (Is(name, "StringItem")) {
-    LoadStringItem(node, parent);
-  } else if (Is(name, "Image")) {
-    LoadImage(node, parent);
-  } else if (Is(name, "PackedImage")) {
-    temporary = LoadPackedImage(node);
-  } else if (Is(name, "ImageItem")) {
-    LoadImagePiece(node, parent);
-  } else if (Is(name, "AnimationSimple")) {
-    LoadAnimation(node, 1);
-  } else if (Is(name, "AnimationReverse")) {
-    LoadAnimation(node, 2);
-  } else if (Is(name, "AnimationOscillate")) {
-    LoadAnimation(node, 3);
-  } else if (Is(name, "AnimationEffect")) {
-    newParent = LoadAnimationEffect(node);
-  } else if (effect != nullptr) {
-    // Inside an effect every later name is the effect's content, so a Text there is ignored.
-    LoadAnimationEffectContent(node, effect);
-  } else if (Is(name, "Sound")) {
-    LoadSound(node, false);
-  } else if (Is(name, "Music")) {
-    LoadSound(node, true);
-  } else if (Is(name, "Font")) {
-    LoadFont(node);
-  } else if (Is(name, "Text")) {
-    LoadText(node, parent);
-  } else if (Is(name, "Button")) {
-    newParent = LoadButton(node);
-  } else if (Is(name, "PopupHelp")) {
-    LoadPopupHelp(node, parent);
-  } else if (Is(name, "CheckBox")) {
-    LoadCheckBox(node);
-  } else if (Is(name, "RadioButtonGroup")) {
-    newParent = LoadRadioButtonGroup(node);
-  } else if (Is(name, "RadioButton")) {
-    LoadRadioButton(node, parent);
-  } else if (Is(name, "Slider")) {
-    LoadSlider(node);
-  } else if (Is(name, "ListBox")) {
-    LoadListBox(node);
-  } else if (Is(name, "TextEntry")) {
-    LoadTextEntry(node);
-  } else if (Is(name, "ParticleEngine")) {
-    newParent = LoadParticleEngine(node);
-  } else if (Is(name, "ParticleEmitter")) {
-    newParent = LoadParticleEmitter(node, parent);
-  } else if (emitter != nullptr) {
-    LoadEmitterChild(node, emitter);
+  // A nameless node is the top of an included file with several elements: only its children.
+  if (name != nullptr) {
+    const ElementReader* reader = FindElementReader(name);
+    if (reader != nullptr && !(reader->outsideEffectsOnly && effect != nullptr)) {
+      read = reader->read(*this, node, parent);
+      if (!read.ok) return false;
+    } else if (effect != nullptr) {
+      LoadAnimationEffectContent(node, effect);
+    } else if (emitter != nullptr) {
+      LoadEmitterChild(node, emitter);
+    }
   }
   // Any other name is ignored, but what it holds is still read.
 
-  if (temporary != nullptr) newParent = temporary.get();
-  LayoutItem* childParent = newParent != nullptr ? newParent : parent;
+  if (read.temporary != nullptr) read.parent = read.temporary.get();
+  LayoutItem* childParent = read.parent != nullptr ? read.parent : parent;
   if (elementDepth_ >= kMaxElementDepth) return true;
   ++elementDepth_;
   for (int i = 0; i < node.ChildCount(); ++i) LoadElement(node.GetChild(i), childParent);

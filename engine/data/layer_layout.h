@@ -13,9 +13,6 @@
 #include "engine/data/layout_value.h"
 #include "engine/data/xml_document.h"
 
-class Layer;
-class RadioButtonGroup;
-
 struct PackedImageRect {
   Rect rect;
   int imageId = -1;
@@ -62,32 +59,29 @@ class LayerLayout : public XmlDocument {
   const String& GetTextDisplay(int id) const;
   GroupLayoutItem* FindGroup(int id) const;
   RadioButtonGroupLayoutItem* FindRadioGroupItem(int id) const;
-  // The live group of radio buttons of that id made for a layer (null: the layer that made its
-  // widgets last), or null.
-  RadioButtonGroup* FindRadioGroup(int id, const Layer* layer = nullptr) const;
-  // Forgets what the layout keeps for a layer; the layer calls it when it is destroyed, after
-  // its children.
-  void ReleaseLayer(const Layer* layer);
   void RestoreGroups();
-
-  // Painting and widgets, on behalf of a layer that binds the layout.
-  void Measure(Layer* layer);
-  void Paint(Layer* layer);
-  void CreateWidgets(Layer* layer);
   bool ButtonOverlaps(const ButtonLayoutItem* record) const;
 
   int GetX() const { return x_; }
   int GetY() const { return y_; }
   bool PaintsFirst() const { return paintFirst_; }
+  // The sizes of the items are measured once, by the first layer that binds the layout.
   bool IsMeasured() const { return measured_; }
+  void SetMeasured() { measured_ = true; }
   const std::vector<std::unique_ptr<VisualLayoutItem>>& GetPaintList() const { return paint_; }
   const std::vector<std::unique_ptr<PlacedLayoutItem>>& GetWidgetList() const { return widgets_; }
   const std::vector<std::unique_ptr<GroupLayoutItem>>& GetGroupList() const { return groups_; }
   const std::map<int, int>& GetDelayLoadTable() const { return delayLoad_; }
   const std::map<int, PackedImageRect>& GetImageRects() const { return imageRects_; }
   const std::map<int, std::unique_ptr<LayoutValue>>& GetValues() const { return values_; }
+  const std::vector<std::unique_ptr<RadioButtonGroupLayoutItem>>& GetRadioGroupRecords() const {
+    return radioRecords_;
+  }
 
  private:
+  struct ElementRead;
+  struct ElementReader;
+  static const ElementReader* FindElementReader(const char* name);
   // One handler per element name; each returns the record that becomes the parent of the
   // element's children, or null to keep the element's own parent.
   LayoutItem* LoadLayer(const XmlNode& node);
@@ -138,12 +132,6 @@ class LayerLayout : public XmlDocument {
   // the map, because the radio buttons already read point at them.
   std::vector<std::unique_ptr<RadioButtonGroupLayoutItem>> radioRecords_;
   std::map<int, RadioButtonGroupLayoutItem*> radios_;
-  // The radio groups of each layer that made its widgets, so that two layers on one layout
-  // never share members; keyed by the group records.
-  std::map<const Layer*,
-           std::map<const RadioButtonGroupLayoutItem*, std::unique_ptr<RadioButtonGroup>>>
-      layerRadios_;
-  const Layer* lastRadioLayer_ = nullptr;
   std::map<int, int> delayLoad_;           // image id -> DelayLoadMode
   std::vector<std::string> includeStack_;  // the files being included, outermost first
   std::string sourceKey_;                  // the file the layout itself was read from

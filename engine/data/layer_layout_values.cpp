@@ -6,7 +6,6 @@
 #include "engine/data/data_path.h"
 #include "engine/data/layer_layout.h"
 #include "engine/data/resource_manager.h"
-#include "engine/ui/radio_button_group.h"
 
 namespace {
 
@@ -153,19 +152,19 @@ RadioButtonGroupLayoutItem* LayerLayout::FindRadioGroupItem(int id) const {
   return found == radios_.end() ? nullptr : found->second;
 }
 
-RadioButtonGroup* LayerLayout::FindRadioGroup(int id, const Layer* layer) const {
-  const RadioButtonGroupLayoutItem* record = FindRadioGroupItem(id);
-  auto groups = layerRadios_.find(layer != nullptr ? layer : lastRadioLayer_);
-  if (record == nullptr || groups == layerRadios_.end()) return nullptr;
-  auto group = groups->second.find(record);
-  return group == groups->second.end() ? nullptr : group->second.get();
-}
-
-void LayerLayout::ReleaseLayer(const Layer* layer) {
-  layerRadios_.erase(layer);
-  if (lastRadioLayer_ == layer) lastRadioLayer_ = nullptr;
-}
-
 void LayerLayout::RestoreGroups() {
   for (const auto& group : groups_) group->Restore();
+}
+
+bool LayerLayout::ButtonOverlaps(const ButtonLayoutItem* record) const {
+  if (record == nullptr) return false;
+  for (const auto& item : widgets_) {
+    if (item.get() == record || item->type != kButtonItem) continue;
+    int left = std::max(record->x, item->x);
+    int top = std::max(record->y, item->y);
+    int right = std::min(record->x + record->width, item->x + item->width);
+    int bottom = std::min(record->y + record->height, item->y + item->height);
+    if (left < right && top < bottom) return true;
+  }
+  return false;
 }

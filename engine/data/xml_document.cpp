@@ -5,12 +5,8 @@
 #include <cstring>
 
 #include "engine/data/data_path.h"
-#include "engine/data/layer_layout.h"
-#include "engine/data/xml_parser.h"
 
 namespace {
-
-XmlDocumentFactory g_factory = nullptr;
 
 bool IsBlank(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
@@ -29,10 +25,6 @@ XmlDocument::XmlDocument(const char* rootName) : folder_(GetDataRoot()), rootNam
 
 XmlDocument::~XmlDocument() = default;
 
-void SetXmlDocumentFactory(XmlDocumentFactory factory) {
-  g_factory = factory;
-}
-
 XmlNode FindRootElement(const XmlNode& parsed) {
   if (parsed.IsEmpty()) return XmlNode();
   if (parsed.GetName() != nullptr && !parsed.IsDeclaration()) return parsed;
@@ -44,32 +36,6 @@ XmlNode FindRootElement(const XmlNode& parsed) {
     if (!inner.IsEmpty()) return inner;
   }
   return XmlNode();
-}
-
-XmlDocument* LoadXmlDocument(const char* text) {
-  return text == nullptr ? nullptr : LoadXmlDocument(text, std::strlen(text));
-}
-
-XmlDocument* LoadXmlDocument(const char* text, size_t length) {
-  if (text == nullptr) return nullptr;
-  XmlParseResult result;
-  XmlNode parsed = ParseXml(text, length, &result);
-  if (result.errorCode != kXmlOk) return nullptr;
-  XmlNode root = FindRootElement(parsed);
-  const char* name = root.GetName();
-  if (name == nullptr) return nullptr;
-  XmlDocument* document = nullptr;
-  if (XmlNamesEqual(name, "Layer")) {
-    document = new LayerLayout();
-  } else if (g_factory != nullptr) {
-    document = g_factory(name);
-  }
-  if (document == nullptr) return nullptr;
-  if (!document->Load(root)) {
-    delete document;
-    return nullptr;
-  }
-  return document;
 }
 
 int ParseIntText(const char* text, int base) {

@@ -25,8 +25,8 @@ class XmlDocument {
   String rootName_;
 };
 
-// Builds the document for a root element other than "Layer" (the game's documents); null for
-// a name it does not know.
+// Builds the document for a root element (the game's scene documents); null for a name it does
+// not know. The engine's own factory answers first and makes the layouts ("Layer").
 using XmlDocumentFactory = XmlDocument* (*)(const char* rootName);
 void SetXmlDocumentFactory(XmlDocumentFactory factory);
 

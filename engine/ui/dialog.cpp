@@ -14,9 +14,11 @@ constexpr int kButtonClickSound = 200;
 
 Dialog::Dialog(int x, int y) : x_(x), y_(y) {}
 
-Dialog::~Dialog() { DestroyLayers(); }
+Dialog::~Dialog() {
+  DestroyLayers();
+}
 
-void Dialog::Attach(Engine* engine) {
+void Dialog::Attach(LayerHost* engine) {
   engine_ = engine;
   OnCreate();
 }
@@ -66,8 +68,7 @@ void Dialog::SetActive(bool active, bool dim) {
     dimAlpha_ = 28;
     if (engine_) engine_->AddToDimList(this);
   }
-  if (pauseSoundsWhileInactive_ && engine_)
-    engine_->PauseSounds(!active, false, kButtonClickSound);
+  if (pauseSoundsWhileInactive_ && engine_) engine_->PauseSounds(!active, false, kButtonClickSound);
   OnActivating();
   for (size_t i = 0; i < layers_.size(); ++i) layers_[i]->SetInheritedActive(active);
   if (engine_) engine_->RequestHoverRecheck();
@@ -166,9 +167,13 @@ void Dialog::MoveFocus(int step) {
   focusRing_[index]->SetFocus(true);
 }
 
-void Dialog::FocusNext() { MoveFocus(1); }
+void Dialog::FocusNext() {
+  MoveFocus(1);
+}
 
-void Dialog::FocusPrevious() { MoveFocus(-1); }
+void Dialog::FocusPrevious() {
+  MoveFocus(-1);
+}
 
 void Dialog::SetFocusControl(TextEntry* entry) {
   if (!active_) return;

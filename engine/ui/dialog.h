@@ -5,9 +5,11 @@
 // above, the focus ring of its text entries and the layers that listen to its commands.
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/ui/frame_signals.h"
+#include "engine/ui/layer_host.h"
 #include "engine/ui/pointer_list.h"
 
+class Engine;
 class Layer;
 class TextEntry;
 
@@ -33,8 +35,10 @@ class Dialog {
   virtual void OnEnterKey() {}
 
   // Called by the engine when the page joins its stack: stores the engine, then OnCreate.
-  void Attach(Engine* engine);
-  Engine* GetEngine() const { return engine_; }
+  void Attach(LayerHost* engine);
+  LayerHost* GetHost() const { return engine_; }
+  // The engine that shows this page; defined by the engine library, for the screens above it.
+  Engine* GetEngine() const;
 
   void AddLayer(Layer* layer, int x, int y);
   const std::vector<Layer*>& GetLayers() const { return layers_; }
@@ -87,7 +91,7 @@ class Dialog {
   void AppActivate(bool active);
 
  protected:
-  Engine* engine_ = nullptr;
+  LayerHost* engine_ = nullptr;
   std::vector<Layer*> layers_;
   int x_;
   int y_;

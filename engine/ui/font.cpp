@@ -8,6 +8,7 @@
 #include "engine/base/win_arith.h"
 #include "engine/ui/layer.h"
 #include "engine/ui/text_resource.h"
+#include "graphics/renderer.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ int Font::TabAdvance(int penX, const char* rest) const {
         return SaturateToInt(position - penX);
       case kTabCentre:
         return SaturateToInt(position - (static_cast<int64_t>(SegmentWidth(rest)) - centring_) / 2 -
-                          penX);
+                             penX);
       case kTabRight:
         return SaturateToInt(position - penX - SegmentWidth(rest));
       default:
@@ -461,4 +462,18 @@ int Font::DrawWrapped(Layer* layer, const Transform2D* matrix, int align, const 
   rest.TrimRight();
   if (!rest.IsEmpty() && y <= maxHeight) emit(rest);
   return lines;
+}
+
+void InstallFontMaker(RendererHooks* hooks) {
+  hooks->loadFontFile = [](int id, const char* metricsPath) {
+    auto* font = new Font;
+    font->LoadFromArchive(id, metricsPath);
+    return font;
+  };
+  hooks->loadFontResource = [](int id, int textResourceId, void* module) {
+    auto* font = new Font;
+    font->LoadFromResource(id, textResourceId, module);
+    return font;
+  };
+  hooks->freeFont = [](Font* font) { delete font; };
 }

@@ -177,3 +177,7 @@ class Font {
   Image* target_ = nullptr;
   GlyphSink* sink_ = nullptr;
 };
+
+struct RendererHooks;
+// Lets a renderer make and free this library's bitmap fonts.
+void InstallFontMaker(RendererHooks* hooks);

@@ -4,15 +4,21 @@
 #include "engine/base/win_arith.h"
 #include "engine/ui/dialog.h"
 #include "engine/ui/layer_element.h"
+#include "engine/ui/radio_button_group.h"
 #include "engine/ui/text_entry.h"
+#include "platform/window.h"
 
 namespace {
 
-void EmptyRect(Rect* rect) { *rect = Rect{}; }
+void EmptyRect(Rect* rect) {
+  *rect = Rect{};
+}
 
 }  // namespace
 
-Layer::Layer() { Init(); }
+Layer::Layer() {
+  Init();
+}
 
 Layer::Layer(const char* layout) {
   Init();
@@ -24,11 +30,13 @@ void Layer::Init() {
   SeedRandomFromTickCount();
 }
 
-Layer::~Layer() { delete clip_; }
+Layer::~Layer() {
+  delete clip_;
+}
 
 // --- Tree -------------------------------------------------------------------------------------
 
-void Layer::Attach(Engine* engine, Dialog* dialog, int x, int y, Layer* parent) {
+void Layer::Attach(LayerHost* engine, Dialog* dialog, int x, int y, Layer* parent) {
   dialog_ = dialog;
   engine_ = engine;
   parent_ = parent;
@@ -65,8 +73,10 @@ void Layer::AddFocusableChild(TextEntry* child, int x, int y) {
 void Layer::AddElement(LayerElement* element, bool append) {
   if (!element) return;
   element->Attach(this);
-  if (append) elements_.push_back(element);
-  else elements_.insert(elements_.begin(), element);
+  if (append)
+    elements_.push_back(element);
+  else
+    elements_.insert(elements_.begin(), element);
   if (paused_) element->SetOwnerInactive(true);
   SubscribeUpdate(true, false);
 }
@@ -177,7 +187,9 @@ void Layer::FadeAlpha(int from, int to, int duration) {
 
 // --- Time -------------------------------------------------------------------------------------
 
-int Layer::GetEngineTime() const { return engine_ ? static_cast<int>(engine_->GetTime()) : 0; }
+int Layer::GetEngineTime() const {
+  return engine_ ? static_cast<int>(engine_->GetTime()) : 0;
+}
 
 int Layer::GetTime() const {
   // A paused clock stands at the moment it was paused; the flag, not the activity, tells, so
@@ -211,11 +223,13 @@ void Layer::SyncClock() {
   if (paused != paused_) SetClockPaused(paused);
 }
 
-bool Layer::Aborted() { return AbortFlag(); }
+bool Layer::Aborted() {
+  return AbortFlag();
+}
 
 bool Layer::Tick(int engineTime) {
   if (!AcceptsInput() && !tickWhileInactive_) return false;
-  Engine::DispatchScope scope(engine_);
+  LayerHost::DispatchScope scope(engine_);
   int local = engineTime - clockOffset_;
   frameDelta_ = local - lastTick_;
   lastTick_ = local;
@@ -278,48 +292,60 @@ void Layer::SubscribeHover(bool on) {
   if (hoverListener_ == on) return;
   hoverListener_ = on;
   if (!engine_) return;
-  if (on) engine_->AddHoverListener(this);
-  else engine_->RemoveHoverListener(this);
+  if (on)
+    engine_->AddHoverListener(this);
+  else
+    engine_->RemoveHoverListener(this);
 }
 
 void Layer::SubscribeCommands(bool on) {
   if (commandListener_ == on) return;
   commandListener_ = on;
   if (!dialog_) return;
-  if (on) dialog_->AddCommandListener(this);
-  else dialog_->RemoveCommandListener(this);
+  if (on)
+    dialog_->AddCommandListener(this);
+  else
+    dialog_->RemoveCommandListener(this);
 }
 
 void Layer::SubscribeMouseButtons(bool on) {
   if (buttonListener_ == on) return;
   buttonListener_ = on;
   if (!engine_) return;
-  if (on) engine_->AddButtonListener(this);
-  else engine_->RemoveButtonListener(this);
+  if (on)
+    engine_->AddButtonListener(this);
+  else
+    engine_->RemoveButtonListener(this);
 }
 
 void Layer::SubscribeMouseMove(bool on) {
   if (moveListener_ == on) return;
   moveListener_ = on;
   if (!engine_) return;
-  if (on) engine_->AddMoveListener(this);
-  else engine_->RemoveMoveListener(this);
+  if (on)
+    engine_->AddMoveListener(this);
+  else
+    engine_->RemoveMoveListener(this);
 }
 
 void Layer::SubscribeKeyDown(bool on) {
   if (keyListener_ == on) return;
   keyListener_ = on;
   if (!engine_) return;
-  if (on) engine_->AddKeyDownListener(this);
-  else engine_->RemoveKeyDownListener(this);
+  if (on)
+    engine_->AddKeyDownListener(this);
+  else
+    engine_->RemoveKeyDownListener(this);
 }
 
 void Layer::SubscribeChar(bool on) {
   if (charListener_ == on) return;
   charListener_ = on;
   if (!engine_) return;
-  if (on) engine_->AddCharListener(this);
-  else engine_->RemoveCharListener(this);
+  if (on)
+    engine_->AddCharListener(this);
+  else
+    engine_->RemoveCharListener(this);
 }
 
 void Layer::SubscribeUpdate(bool on, bool whileInactive) {
@@ -335,8 +361,10 @@ void Layer::SubscribeUpdate(bool on, bool whileInactive) {
     frameDelta_ = 0;
   }
   if (!engine_) return;
-  if (on) engine_->AddUpdateListener(this);
-  else engine_->RemoveUpdateListener(this);
+  if (on)
+    engine_->AddUpdateListener(this);
+  else
+    engine_->RemoveUpdateListener(this);
 }
 
 void Layer::RegisterSubscriptions() {
@@ -358,18 +386,26 @@ void Layer::RegisterSubscriptions() {
 // --- Dispatchers ------------------------------------------------------------------------------
 
 bool Layer::DispatchMouseButton(int message, int keys, int x, int y) {
-  if (!AcceptsInput() || message < 513 || message > 518) return false;
+  if (!AcceptsInput() || message < static_cast<int>(platform::WM_LBUTTONDOWN) ||
+      message > static_cast<int>(platform::WM_RBUTTONDBLCLK))
+    return false;
   IntPoint p;
   GetScreenPosition(&p);
   x -= p.x;
   y -= p.y;
   switch (message) {
-    case 513: return OnLButtonDown(keys, x, y);
-    case 514: return OnLButtonUp(keys, x, y);
-    case 515: return OnLButtonDblClk(keys, x, y);
-    case 516: return OnRButtonDown(keys, x, y);
-    case 517: return OnRButtonUp(keys, x, y);
-    default: return OnRButtonDblClk(keys, x, y);
+    case platform::WM_LBUTTONDOWN:
+      return OnLButtonDown(keys, x, y);
+    case platform::WM_LBUTTONUP:
+      return OnLButtonUp(keys, x, y);
+    case platform::WM_LBUTTONDBLCLK:
+      return OnLButtonDblClk(keys, x, y);
+    case platform::WM_RBUTTONDOWN:
+      return OnRButtonDown(keys, x, y);
+    case platform::WM_RBUTTONUP:
+      return OnRButtonUp(keys, x, y);
+    default:
+      return OnRButtonDblClk(keys, x, y);
   }
 }
 
@@ -392,7 +428,9 @@ void Layer::DispatchDragMove(int keys, int x, int y) {
   OnDragMove(keys, x - p.x, y - p.y);
 }
 
-bool Layer::DispatchCommand(int id) { return AcceptsInput() && OnCommand(id); }
+bool Layer::DispatchCommand(int id) {
+  return AcceptsInput() && OnCommand(id);
+}
 
 bool Layer::DispatchDoubleClickCommand(int id) {
   return AcceptsInput() && OnDoubleClickCommand(id);
@@ -451,11 +489,15 @@ void Layer::StopSound(int soundId, int fadeMs) {
   if (engine_) engine_->StopSound(soundId, fadeMs);
 }
 
-void Layer::RequestRedraw() { ::RequestRedraw(); }
+void Layer::RequestRedraw() {
+  ::RequestRedraw();
+}
 
 // --- Drawn rectangle --------------------------------------------------------------------------
 
-void Layer::AddDrawnRect(const Rect& rect) { UnionRect(&drawn_, drawn_, rect); }
+void Layer::AddDrawnRect(const Rect& rect) {
+  UnionRect(&drawn_, drawn_, rect);
+}
 
 void Layer::GetTreeDrawnRect(Rect* out) const {
   *out = drawn_;

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "engine/base/string.h"
-#include "engine/core/engine.h"
+#include "engine/ui/frame_signals.h"
+#include "engine/ui/layer_host.h"
+#include "engine/ui/layout_builder.h"
 #include "engine/ui/pointer_list.h"
 
 class Button;
 class Dialog;
+class Engine;
 class LayerElement;
 class LayerLayout;
 struct GroupLayoutItem;
@@ -33,8 +36,13 @@ class RadioButtonGroup;
 class Layer {
  public:
   // Cursor shapes a layer can show while hovered.
-  enum CursorShape { kCursorArrow = 0, kCursorHand = 1, kCursorIBeam = 2, kCursorDrag = 3,
-                     kCursorWait = 4 };
+  enum CursorShape {
+    kCursorArrow = 0,
+    kCursorHand = 1,
+    kCursorIBeam = 2,
+    kCursorDrag = 3,
+    kCursorWait = 4
+  };
 
   Layer();
   // Binds the layout document of that file (null or missing: no layout).
@@ -73,7 +81,7 @@ class Layer {
   virtual Button* CreateButton(int id, int imageId, int states, int orientation);
 
   // Tree.
-  void Attach(Engine* engine, Dialog* dialog, int x, int y, Layer* parent);
+  void Attach(LayerHost* engine, Dialog* dialog, int x, int y, Layer* parent);
   void AddChild(Layer* child, int x, int y);
   void AddFocusableChild(TextEntry* child, int x, int y);
   void AddElement(LayerElement* element, bool append);
@@ -83,11 +91,16 @@ class Layer {
   LayerElement* FindElement(int id) const;
   GroupLayoutItem* FindLayoutGroup(int id) const;
   RadioButtonGroup* FindRadioGroup(int id) const;
+  // Makes this layer's widgets and elements from a layout's records (binding a layout does it);
+  // the radio groups made for them belong to this layer.
+  void CreateLayoutWidgets(LayerLayout* layout);
   Font* FindFont(int fontId) const;
   void SetId(int id) { id_ = id; }
   int GetId() const { return id_; }
   Dialog* GetDialog() const { return dialog_; }
-  Engine* GetEngine() const { return engine_; }
+  LayerHost* GetHost() const { return engine_; }
+  // The engine that shows this page; defined by the engine library, for the screens above it.
+  Engine* GetEngine() const;
   Layer* GetParent() const { return parent_; }
   LayerLayout* GetLayout() const { return layout_; }
   const std::vector<Layer*>& GetChildren() const { return children_; }
@@ -237,7 +250,7 @@ class Layer {
   // alpha with the dialog's and the layer's alpha multiplied in.
   int CombinedAlpha(int alpha) const;
 
-  Engine* engine_ = nullptr;
+  LayerHost* engine_ = nullptr;
   Dialog* dialog_ = nullptr;
   Layer* parent_ = nullptr;
   int id_ = -1;
@@ -277,6 +290,9 @@ class Layer {
   int fadeStart_ = 0;
   PointerList<LayerTimer> timers_;
   LayerLayout* layout_ = nullptr;
+  // This layer's own radio groups for the radio buttons made from widgetLayout_.
+  LayerLayout* widgetLayout_ = nullptr;
+  LayerRadioGroups radioGroups_;
 
  private:
   void Init();
@@ -311,5 +327,5 @@ class Layer {
 // Image-to-image drawing; the layer's position, clip and alpha play no part.
 void DrawImageObjectOntoImage(Image* target, Image* image, const Rect* src,
                               const Transform2D* matrix, int alpha);
-void DrawMaskObjectOntoImage(Image* target, Image* mask, const Rect* src,
-                             const Transform2D* matrix, bool clearTransparent);
+void DrawMaskObjectOntoImage(Image* target, Image* mask, const Rect* src, const Transform2D* matrix,
+                             bool clearTransparent);

@@ -9,7 +9,9 @@
 
 namespace {
 
-int DialogAlpha(const Dialog* dialog) { return dialog ? dialog->GetAlpha() : 255; }
+int DialogAlpha(const Dialog* dialog) {
+  return dialog ? dialog->GetAlpha() : 255;
+}
 
 }  // namespace
 
@@ -48,20 +50,22 @@ void Layer::DrawImage(int x, int y, int imageId, const Rect* src, int alpha, con
   DrawImageById(x, y, imageId, src, nullptr, alpha, clip);
 }
 
-void Layer::DrawImageTransformed(const Transform2D* matrix, int imageId, const Rect* src,
-                                 int alpha, const Rect* clip) {
+void Layer::DrawImageTransformed(const Transform2D* matrix, int imageId, const Rect* src, int alpha,
+                                 const Rect* clip) {
   DrawImageById(0, 0, imageId, src, matrix, alpha, clip);
 }
 
 void Layer::DrawImageById(int x, int y, int imageId, const Rect* src, const Transform2D* matrix,
                           int alpha, const Rect* clip) {
   Image* image = engine_ ? engine_->FindImage(imageId) : nullptr;
-  if (image) DrawImageCore(x, y, image, src, matrix, alpha, clip);
-  else DrawPackedImage(x, y, imageId, src, matrix, alpha, clip);
+  if (image)
+    DrawImageCore(x, y, image, src, matrix, alpha, clip);
+  else
+    DrawPackedImage(x, y, imageId, src, matrix, alpha, clip);
 }
 
-bool Layer::DrawPackedImage(int x, int y, int imageId, const Rect* src,
-                            const Transform2D* matrix, int alpha, const Rect* clip) {
+bool Layer::DrawPackedImage(int x, int y, int imageId, const Rect* src, const Transform2D* matrix,
+                            int alpha, const Rect* clip) {
   Image* sheet = nullptr;
   Rect source;
   if (!PackedSource(imageId, src, &sheet, &source)) return false;
@@ -176,8 +180,10 @@ void Layer::FillRect(const Rect& rect, uint32_t colour) {
   Rect r;
   if (!engine_ || !ScreenFillRect(rect, &r)) return;
   int dialogAlpha = DialogAlpha(dialog_);
-  if (dialogAlpha == 255) engine_->FillScreenRect(r, colour);
-  else engine_->BlendScreenRect(r, dialogAlpha, colour);
+  if (dialogAlpha == 255)
+    engine_->FillScreenRect(r, colour);
+  else
+    engine_->BlendScreenRect(r, dialogAlpha, colour);
   AddDrawnRect(r);
 }
 
@@ -190,12 +196,17 @@ void Layer::FillRectAlpha(const Rect& rect, int alpha, uint32_t colour) {
 
 void Layer::DrawLine(int x1, int y1, int x2, int y2, uint32_t colour) {
   Rect r;
-  if (x1 == x2) r = Rect{x1, y1, x1 + 1, y2};
-  else if (y1 == y2) r = Rect{x1, y1, x2, y1 + 1};
-  else return;  // only horizontal and vertical lines are drawn
+  if (x1 == x2)
+    r = Rect{x1, y1, x1 + 1, y2};
+  else if (y1 == y2)
+    r = Rect{x1, y1, x2, y1 + 1};
+  else
+    return;  // only horizontal and vertical lines are drawn
   int dialogAlpha = DialogAlpha(dialog_);
-  if (dialogAlpha == 255) FillRect(r, colour);
-  else FillRectAlpha(r, dialogAlpha, colour);
+  if (dialogAlpha == 255)
+    FillRect(r, colour);
+  else
+    FillRectAlpha(r, dialogAlpha, colour);
 }
 
 void Layer::DrawFrame(const Rect& rect, uint32_t colour) {

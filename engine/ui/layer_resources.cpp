@@ -1,9 +1,11 @@
 // Layer operations that reach the bound layout, the resource manager and the renderer.
 #include "engine/data/layer_layout.h"
 #include "engine/data/resource_manager.h"
-#include "graphics/image.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layer.h"
+#include "engine/ui/layout_builder.h"
+#include "engine/ui/radio_button_group.h"
+#include "graphics/image.h"
 
 namespace {
 
@@ -29,22 +31,31 @@ void Layer::AttachLayout() {
   if (!layout_) return;
   x_ += layout_->GetX();
   y_ += layout_->GetY();
-  layout_->CreateWidgets(this);
+  CreateLayoutWidgets(layout_);
   layout_->RestoreGroups();
 }
 
 void Layer::ReleaseLayout() {
+  // The radio groups go with the widgets made for them, bound layout or not.
+  radioGroups_.clear();
+  widgetLayout_ = nullptr;
   if (!layout_) return;
   if (ResourceManager* resources = ResourceManager::Current())
     resources->ReleaseDelayedImages(layout_);
-  layout_->ReleaseLayer(this);
   layout_ = nullptr;
 }
 
-bool Layer::LayoutPaintsFirst() const { return layout_ && layout_->PaintsFirst(); }
+void Layer::CreateLayoutWidgets(LayerLayout* layout) {
+  widgetLayout_ = layout;
+  BuildLayoutWidgets(layout, this, &radioGroups_);
+}
+
+bool Layer::LayoutPaintsFirst() const {
+  return layout_ && layout_->PaintsFirst();
+}
 
 void Layer::PaintLayout() {
-  if (layout_) layout_->Paint(this);
+  if (layout_) ::PaintLayout(*layout_, this);
 }
 
 const LayerLayout* Layer::LookupLayout() const {
@@ -64,7 +75,9 @@ GroupLayoutItem* Layer::FindLayoutGroup(int id) const {
 
 RadioButtonGroup* Layer::FindRadioGroup(int id) const {
   // The live group of this layer's widgets; two layers bound to one layout each have their own.
-  return layout_ ? layout_->FindRadioGroup(id, this) : nullptr;
+  if (!widgetLayout_) return nullptr;
+  auto group = radioGroups_.find(widgetLayout_->FindRadioGroupItem(id));
+  return group == radioGroups_.end() ? nullptr : group->second.get();
 }
 
 String Layer::GetLayoutText(int id) const {
@@ -108,7 +121,9 @@ void Layer::ReloadImage(int imageId) {
   if (ResourceManager* resources = ResourceManager::Current()) resources->ReloadImage(imageId);
 }
 
-Font* Layer::FindFont(int fontId) const { return engine_ ? engine_->FindFont(fontId) : nullptr; }
+Font* Layer::FindFont(int fontId) const {
+  return engine_ ? engine_->FindFont(fontId) : nullptr;
+}
 
 Font* Layer::LoadFont(int fontId, int textResourceId) {
   if (!engine_) return nullptr;
@@ -182,8 +197,8 @@ void DrawImageObjectOntoImage(Image* target, Image* image, const Rect* src,
   image->DrawOntoImage(target, src ? src : &whole, matrix, alpha);
 }
 
-void DrawMaskObjectOntoImage(Image* target, Image* mask, const Rect* src,
-                             const Transform2D* matrix, bool clearTransparent) {
+void DrawMaskObjectOntoImage(Image* target, Image* mask, const Rect* src, const Transform2D* matrix,
+                             bool clearTransparent) {
   if (!target || !mask) return;
   Rect whole{0, 0, mask->GetWidth(), mask->GetHeight()};
   mask->DrawMaskIntoAlpha(target, src ? src : &whole, matrix, clearTransparent);

@@ -103,8 +103,10 @@ class PointerList {
 
  private:
   void Unlink(Node* node) {
-    if (node->prev) node->prev->next = node->next;
-    else head_ = node->next;
+    if (node->prev)
+      node->prev->next = node->next;
+    else
+      head_ = node->next;
     if (node->next) node->next->prev = node->prev;
     delete node;
   }

@@ -53,7 +53,12 @@ TEST(StringSharing, EveryInPlaceChangeLeavesTheOtherShareAlone) {
       {"InsertText", [](String& s) { s.InsertText(0, "<<"); }, "<< Ab c "},
       {"Delete", [](String& s) { s.Delete(1, 2); }, "  c "},
       {"SetAt", [](String& s) { s.SetAt(0, '#'); }, "#Ab c "},
-      {"GetBuffer", [](String& s) { s.GetBuffer(0)[0] = '*'; s.ReleaseBuffer(); }, "*Ab c "},
+      {"GetBuffer",
+       [](String& s) {
+         s.GetBuffer(0)[0] = '*';
+         s.ReleaseBuffer();
+       },
+       "*Ab c "},
       {"Assign", [](String& s) { s = "other"; }, "other"},
       {"Empty", [](String& s) { s.Empty(); }, ""},
   };
@@ -179,8 +184,9 @@ TEST(StringExtract, MidLeftRight) {
     const char* expected;
   };
   const Case mids[] = {
-      {5, 10, "fg"}, {9, 1, ""},      {7, 1, ""},      {-3, 2, "ab"},
-      {2, -1, ""},   {1, INT_MAX, "bcdefg"}, {INT_MAX, INT_MAX, ""}, {0, 7, "abcdefg"},
+      {5, 10, "fg"},          {9, 1, ""},        {7, 1, ""},
+      {-3, 2, "ab"},          {2, -1, ""},       {1, INT_MAX, "bcdefg"},
+      {INT_MAX, INT_MAX, ""}, {0, 7, "abcdefg"},
   };
   for (const Case& c : mids) {
     EXPECT_STREQ(s.Mid(c.first, c.count).CStr(), c.expected) << c.first << "," << c.count;
@@ -234,7 +240,10 @@ TEST(StringChange, InsertClampsTheIndex) {
     const char* expected;
   };
   const Case cases[] = {
-      {-5, "<", "<abc"}, {100, ">", "abc>"}, {1, "--", "a--bc"}, {3, "", "abc"},
+      {-5, "<", "<abc"},
+      {100, ">", "abc>"},
+      {1, "--", "a--bc"},
+      {3, "", "abc"},
   };
   for (const Case& c : cases) {
     String s("abc");
@@ -267,7 +276,7 @@ TEST(StringChange, DeleteClampsIndexAndCount) {
     const char* expected;
   };
   const Case cases[] = {
-      {-2, 1, "bcde"}, {5, 1, "abcde"}, {1, 0, "abcde"}, {1, -3, "abcde"},
+      {-2, 1, "bcde"}, {5, 1, "abcde"}, {1, 0, "abcde"},   {1, -3, "abcde"},
       {3, 100, "abc"}, {0, 5, ""},      {1, INT_MAX, "a"},
   };
   for (const Case& c : cases) {
@@ -295,7 +304,11 @@ TEST(StringChange, CaseMappingCoversAccentedLetters) {
   EXPECT_STREQ(s.CStr(), "ABC \xc9\xc0\xde\x8a\x8c\x9f \xdf\xf7");
   s.MakeLower();
   EXPECT_STREQ(s.CStr(), "abc \xe9\xe0\xfe\x9a\x9c\xff \xdf\xf7");
-  EXPECT_EQ(String("Gr\xc9" "en").CompareNoCase("gr\xe9" "EN"), 0);
+  EXPECT_EQ(String("Gr\xc9"
+                   "en")
+                .CompareNoCase("gr\xe9"
+                               "EN"),
+            0);
   EXPECT_LT(String("apple").CompareNoCase("Banana"), 0);
   EXPECT_GT(String("apple").Compare("Banana"), 0);
   EXPECT_TRUE(String("Layer").EqualsNoCase("LAYER"));
@@ -340,9 +353,14 @@ TEST(StringConvert, ToInt) {
     int value, decimal;
   };
   const Case cases[] = {
-      {"0x1F", 31, 0},          {"12", 12, 12},        {"ab", 0, 0},
-      {"  -42z", -42, -42},     {"X10", 16, 0},        {"", 0, 0},
-      {"99999999999", INT_MAX, INT_MAX}, {"-99999999999", INT_MIN, INT_MIN},
+      {"0x1F", 31, 0},
+      {"12", 12, 12},
+      {"ab", 0, 0},
+      {"  -42z", -42, -42},
+      {"X10", 16, 0},
+      {"", 0, 0},
+      {"99999999999", INT_MAX, INT_MAX},
+      {"-99999999999", INT_MIN, INT_MIN},
       {"xFFFFFFFF", INT_MAX, 0},
   };
   for (const Case& c : cases) {
@@ -381,9 +399,15 @@ TEST(StringFormat, GroupedNumbers) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "0"},           {999, "999"},           {1000, "1,000"},
-      {123456, "123,456"}, {1234567, "1,234,567"}, {-1234, "-1,234"},
-      {-999, "-999"},     {INT_MIN, "-2,147,483,648"}, {INT_MAX, "2,147,483,647"},
+      {0, "0"},
+      {999, "999"},
+      {1000, "1,000"},
+      {123456, "123,456"},
+      {1234567, "1,234,567"},
+      {-1234, "-1,234"},
+      {-999, "-999"},
+      {INT_MIN, "-2,147,483,648"},
+      {INT_MAX, "2,147,483,647"},
   };
   for (const Case& c : cases) {
     String s;
@@ -398,7 +422,7 @@ TEST(StringFormat, MinutesAndSeconds) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "0:00"}, {59, "0:59"}, {125, "2:05"}, {600, "10:00"},
+      {0, "0:00"},     {59, "0:59"},   {125, "2:05"},  {600, "10:00"},
       {3599, "59:59"}, {3600, "0:00"}, {3725, "2:05"}, {-5, "0:00"},
   };
   for (const Case& c : cases) {

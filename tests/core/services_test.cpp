@@ -38,6 +38,34 @@ TEST(ServicesTest, VolumesAreStoredButSilencedWhileSwitchedOff) {
   platform::AudioSetManualRender(false);
 }
 
+// The volume setters are the one bound between the settings file and the mixer: what they keep
+// in the settings (and so write back) is what plays.
+TEST(ServicesTest, VolumesOutOfRangeAreBoundedOnceAndStoredBounded) {
+  AppSettings& settings = GetAppSettings();
+  AppSettings saved = settings;
+  TestEngine engine;
+  platform::AudioSetManualRender(true);
+  SoundManager::Init(nullptr);
+  ASSERT_TRUE(SoundManager::IsAvailable());
+  settings.soundsOn = true;
+  settings.musicOn = true;
+  struct Case {
+    int volume;
+    int kept;
+  } cases[] = {{150, 100}, {-5, 0}, {100, 100}, {0, 0}, {2147483647, 100}};
+  for (const Case& c : cases) {
+    engine.SetSoundVolume(c.volume);
+    engine.SetMusicVolume(c.volume);
+    EXPECT_EQ(settings.soundsVolume, c.kept) << c.volume;
+    EXPECT_EQ(settings.musicVolume, c.kept) << c.volume;
+    EXPECT_EQ(engine.GetSoundManager()->GetSoundVolume(), c.kept) << c.volume;
+    EXPECT_EQ(engine.GetSoundManager()->GetMusicVolume(), c.kept) << c.volume;
+  }
+  settings = saved;
+  SoundManager::Shutdown();
+  platform::AudioSetManualRender(false);
+}
+
 TEST(ServicesTest, ImageFilesThatCannotBeLoadedRegisterNothing) {
   TestEngine engine;
   EXPECT_FALSE(engine.LoadImageFile(900, "Data\\NoSuchImage.png", -1));

@@ -91,7 +91,7 @@ Font* DemoDialog::GetFont(DemoFont font) {
       {"FONT_DEMO_ALERT", "Data\\Demo\\Alert24.png", "Data\\Demo\\Alert24.txt"},
   };
   const FontFiles& files = kFonts[static_cast<int>(font)];
-  ResourceManager* resources = engine_ ? engine_->GetResourceManager() : nullptr;
+  ResourceManager* resources = GetEngine() ? GetEngine()->GetResourceManager() : nullptr;
   if (!resources) return nullptr;
   if (Font* loaded = resources->GetFont(files.idName)) return loaded;
   resources->LoadFont(DataPath(files.image).CStr(), DataPath(files.description).CStr(), false, -1,
@@ -103,8 +103,9 @@ int DemoDialog::LoadImage(const char* idName, const char* file, int colourKey) {
   String relative("Data\\Demo\\");
   relative.AppendText(file);
   const int id = IdRegistry::Lookup(idName);
-  return engine_ && engine_->LoadImageFile(id, DataPath(relative.CStr()).CStr(), colourKey) ? id
-                                                                                            : -1;
+  return GetEngine() && GetEngine()->LoadImageFile(id, DataPath(relative.CStr()).CStr(), colourKey)
+             ? id
+             : -1;
 }
 
 void DemoDialog::SetStatus(const char* text) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/string.h"
+#include "engine/core/engine.h"
 #include "engine/ui/font.h"
 #include "engine/ui/layer.h"
 #include "graphics/image.h"
@@ -95,7 +96,7 @@ class ImagesGrid : public Layer {
     return page_->LoadImage(name.CStr(), kPictures[row].file, colourKey);
   }
 
-  Image* Find(int id) const { return id == -1 ? nullptr : engine_->FindImage(id); }
+  Image* Find(int id) const { return id == -1 ? nullptr : GetEngine()->FindImage(id); }
 
   Image* Compose(int maskId, int colourKey) {
     const int rgb = Load(kRowPngRgb, -1);

@@ -42,7 +42,7 @@ class SoundPanel : public Layer {
 
   void OnLoaded() override {
     SubscribeCommands(true);
-    sounds_ = engine_ ? engine_->GetSoundManager() : nullptr;
+    sounds_ = GetEngine() ? GetEngine()->GetSoundManager() : nullptr;
     SetUpSlider("SLIDER_DEMO_SOUND_VOLUME", sounds_ ? sounds_->GetSoundVolume() : 100);
     SetUpSlider("SLIDER_DEMO_MUSIC_VOLUME", sounds_ ? sounds_->GetMusicVolume() : 100);
     pause_ = dynamic_cast<Button*>(FindChild(Id("BTN_DEMO_PAUSE")));
@@ -67,13 +67,13 @@ class SoundPanel : public Layer {
   }
 
   void OnNotify(int sourceId, int code, int a, int b) override {
-    if (code != Slider::kValueChanged || !engine_) return;
+    if (code != Slider::kValueChanged || !GetEngine()) return;
     String status;
     if (sourceId == Id("SLIDER_DEMO_SOUND_VOLUME")) {
-      engine_->SetSoundVolume(a);
+      GetEngine()->SetSoundVolume(a);
       status.Format("slider: sound volume %d", a);
     } else if (sourceId == Id("SLIDER_DEMO_MUSIC_VOLUME")) {
-      engine_->SetMusicVolume(a);
+      GetEngine()->SetMusicVolume(a);
       status.Format("slider: music volume %d", a);
     } else {
       return;
@@ -82,7 +82,7 @@ class SoundPanel : public Layer {
   }
 
   bool OnCommand(int id) override {
-    if (!engine_ || !sounds_) return false;
+    if (!GetEngine() || !sounds_) return false;
     String status;
     for (const EffectButton& effect : kEffects) {
       if (id != Id(effect.button)) continue;
@@ -93,12 +93,13 @@ class SoundPanel : public Layer {
     }
     if (id == Id("BTN_DEMO_MUSIC_1") || id == Id("BTN_DEMO_MUSIC_2")) {
       tune_ = id == Id("BTN_DEMO_MUSIC_1") ? 1 : 2;
-      engine_->PlayMusic(Id(tune_ == 1 ? "MUSIC_DEMO_1" : "MUSIC_DEMO_2"), true, kMusicFadeInMs);
+      GetEngine()->PlayMusic(Id(tune_ == 1 ? "MUSIC_DEMO_1" : "MUSIC_DEMO_2"), true,
+                             kMusicFadeInMs);
       SetPaused(false);
       status.Format("music: tune %d started, fading in over %d ms", tune_, kMusicFadeInMs);
     } else if (id == Id("BTN_DEMO_FADE_DOWN") || id == Id("BTN_DEMO_FADE_UP")) {
       const int percent = id == Id("BTN_DEMO_FADE_DOWN") ? 20 : 100;
-      engine_->FadeMusic(percent, kMusicFadeMs);
+      GetEngine()->FadeMusic(percent, kMusicFadeMs);
       status.Format("music: fading to %d%% over %d ms", percent, kMusicFadeMs);
     } else if (id == Id("BTN_DEMO_PAUSE")) {
       SetPaused(!sounds_->IsMusicPaused());

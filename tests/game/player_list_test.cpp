@@ -258,6 +258,16 @@ TEST_F(PlayerLifecycleTest, ADeletedCurrentPlayerIsNotBroughtBackByALaterSave) {
   EXPECT_FALSE(profile.Save());
   EXPECT_FALSE(DataExists("0.usr"));
 
+  // Nor once a new player reuses the id: the new player does not inherit Ann's progress.
+  profile.level = 33;
+  EXPECT_EQ(list.CreatePlayer("New", 2, &profile, &scores), 0);
+  EXPECT_FALSE(profile.Save());
+  EXPECT_FALSE(DataExists("0.usr"));
+  profile.Load(0, "New", 2);
+  EXPECT_EQ(profile.level, 0);
+  EXPECT_TRUE(profile.Save());  // chosen again, the profile is a player's once more
+
+  list.DeletePlayer(0, &profile, &scores);
   list.DeletePlayer(1, &profile, &scores);
   EXPECT_EQ(list.GetCount(), 0);
   EXPECT_EQ(list.currentId, -1);

@@ -3,8 +3,11 @@
 // behaviour behind their buttons.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/app_settings.h"
 #include "engine/core/services.h"
@@ -15,6 +18,7 @@
 #include "engine/ui/radio_button_group.h"
 #include "engine/ui/text_entry.h"
 #include "game/confirm_dialog.h"
+#include "game/game_hooks.h"
 #include "game/game_messages.h"
 #include "game/high_scores_dialog.h"
 #include "game/main_menu.h"
@@ -24,6 +28,7 @@
 #include "game/options_dlg.h"
 #include "game/relaxed_mode_dialog.h"
 #include "game/select_player_dialog.h"
+#include "game/splash_dialog.h"
 #include "graphics/display_state.h"
 #include "graphics/renderer.h"
 #include "tests/game/shell_dialog_fixture.h"
@@ -384,6 +389,50 @@ TEST_F(ShellDialogsTest, HighScoresShowTheTopTenRows) {
   scores->OnCommand(ids::BTN_CLOSE);
   Run(600);
   EXPECT_EQ(Top(), base_);
+}
+
+}  // namespace
+
+namespace {
+
+// The hooks' files: a first start reads nothing and leaves only the high scores at exit; a
+// current player's profile is written too, and read back by the next start.
+TEST_F(ShellDialogsTest, StartAndExitHooksReadAndWriteTheGameFiles) {
+  namespace fs = std::filesystem;
+  GameHooks::LoadGameState();
+  EXPECT_EQ(GetPlayerList().GetCount(), 0);
+  EXPECT_EQ(GetPlayerList().currentId, -1);
+  EXPECT_EQ(GetCurrentProfile().id, -1);
+  GameHooks::OnExit();
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(root_ / "saves")) {
+    files.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(files, std::vector<std::string>{"highscores.dat"});
+
+  GetPlayerList().CreatePlayer("Ann", 2, &GetCurrentProfile(), &GetHighScoreTable());
+  GetCurrentProfile().totalScore = 1234;
+  GameHooks::OnExit();
+  ResetGameObjects();
+  GameHooks::LoadGameState();
+  EXPECT_EQ(GetPlayerList().currentId, 0);
+  EXPECT_STREQ(GetCurrentProfile().name.CStr(), "Ann");
+  EXPECT_EQ(GetCurrentProfile().character, 2);
+  EXPECT_EQ(GetCurrentProfile().totalScore, 1234);
+}
+
+// The first dialog is the splash page that looks for a distributor's logo; after it comes the
+// main menu; the factory makes no document of a root it does not know.
+TEST_F(ShellDialogsTest, TheHooksGiveTheSplashThenTheMenu) {
+  std::unique_ptr<Dialog> first(GameHooks::CreateFirstScreen());
+  auto* splash = dynamic_cast<SplashDialog*>(first.get());
+  ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(splash->ShowsDistributorLogo());
+  EXPECT_EQ(GameHooks::CreateXmlDocument("Dialog"), nullptr);
+  WriteMenuLayouts("Welcome %s");
+  GameHooks::CreateMainMenu();
+  Run(1500);
+  EXPECT_NE(TopAs<MainMenu>(), nullptr);
 }
 
 }  // namespace

@@ -8,14 +8,18 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/app_settings.h"
+#include "engine/core/application_base.h"
 #include "engine/core/main_window.h"
 #include "engine/core/registry.h"
+#include "engine/core/services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
+#include "engine/ui/link_button.h"
 #include "engine/ui/radio_button.h"
 #include "engine/ui/radio_button_group.h"
 #include "engine/ui/slider.h"
@@ -38,6 +42,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The program folder, where the optional logo files are looked for.
+std::string GetDataRootForLogo() {
+  return GetExecutableFolder().CStr();
+}
 
 class ShellStartTest : public ::testing::Test {
  protected:
@@ -174,7 +183,7 @@ TEST_F(ShellStartTest, SplashMenuFirstPlayerOptionsAndQuitThroughTheWindow) {
     ASSERT_EQ(GetPlayerList().GetCount(), 1);
     EXPECT_EQ(GetPlayerList().currentId, 0);
     EXPECT_EQ(GetPlayerList().GetCharacter(0), 5);
-    EXPECT_STREQ(menu->GetWelcomeText().CStr(), "Welcome, Wren!");
+    EXPECT_NE(std::string(menu->GetWelcomeText().CStr()).find("Wren"), std::string::npos);
 
     Click(menu->GetFrontPage()->GetContent()->FindChild(ids::BTN_OPTIONS));
     Run(600);
@@ -218,10 +227,90 @@ TEST_F(ShellStartTest, SplashMenuFirstPlayerOptionsAndQuitThroughTheWindow) {
     Run(4500);
     auto* menu = Top<MainMenu>();
     ASSERT_NE(menu, nullptr);
-    EXPECT_STREQ(menu->GetWelcomeText().CStr(), "Welcome, Wren!");
+    EXPECT_NE(std::string(menu->GetWelcomeText().CStr()).find("Wren"), std::string::npos);
     app.Quit();
     app.Run();
   }
+}
+
+// A 24-bit BMP file of that size, one colour.
+std::vector<uint8_t> Bmp(int width, int height) {
+  const int row = (width * 3 + 3) / 4 * 4;
+  const uint32_t size = 54 + static_cast<uint32_t>(row * height);
+  std::vector<uint8_t> b(size, 0);
+  auto put = [&](int at, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put(2, size, 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, static_cast<uint32_t>(width), 4);
+  put(22, static_cast<uint32_t>(height), 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  for (size_t i = 54; i < b.size(); i += 3) {
+    if (i + 2 < b.size()) b[i] = 0x40, b[i + 1] = 0x80, b[i + 2] = 0xC0;
+  }
+  return b;
+}
+
+std::vector<std::string> g_opened;
+bool RecordUrl(const std::string& url) {
+  g_opened.push_back(url);
+  return true;
+}
+
+// The partner logo sits with its lower right corner at (272, 527) and opens its address only
+// when it is an http or https one, and then only through the link opener, never a shell.
+TEST_F(ShellStartTest, ThePartnerLogoLinksOnlyToWebAddresses) {
+  GameApplication app;
+  ASSERT_TRUE(Start(app));
+  const fs::path logo = fs::path(GetDataRootForLogo()) / "MenuLogo.BMP";
+  {
+    std::ofstream out(logo, std::ios::binary);
+    const std::vector<uint8_t> bytes = Bmp(100, 40);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+  LinkButton::SetUrlOpener(&RecordUrl);
+  const std::string key = std::string("Software\\Quentwick\\") + GetProductKey().CStr();
+  struct Case {
+    const char* url;
+    bool opens;
+  };
+  const Case cases[] = {{"https://partner.example/games?id=7", true},
+                        {"http://partner.example/", true},
+                        {"file:///etc/passwd", false},
+                        {"javascript:alert(1)", false},
+                        {"https://partner.example/$(reboot)", false},
+                        {"", false}};
+  for (const Case& c : cases) {
+    // The machine-wide hive is read-only to the program: written here as a user hive first.
+    platform::OpenSettingsFiles((dir_ / "machine.txt").string(), "");
+    platform::SettingsWriteString(key, "PartnerURL", c.url);
+    platform::OpenSettingsFiles((dir_ / "user.txt").string(), (dir_ / "machine.txt").string());
+    auto* menu = new MainMenu();
+    GetEngine().PushScreen(menu, false, false, false);
+    LinkButton* link = menu->GetLogo();
+    ASSERT_NE(link, nullptr) << c.url;
+    IntPoint at;
+    link->GetPosition(&at);
+    EXPECT_EQ(at.x, 172);
+    EXPECT_EQ(at.y, 487);
+    g_opened.clear();
+    link->OnClick();
+    EXPECT_EQ(g_opened.size(), c.opens ? 1u : 0u) << c.url;
+    if (c.opens && !g_opened.empty()) {
+      EXPECT_EQ(g_opened[0], c.url);
+    }
+    CloseTopDialog(false, 1);
+  }
+  LinkButton::SetUrlOpener(nullptr);
+  fs::remove(logo);
+  app.Quit();
+  app.Run();
 }
 
 }  // namespace

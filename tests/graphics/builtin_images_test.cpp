@@ -8,8 +8,8 @@ namespace {
 TEST(BuiltinImagesTest, CursorsAndCornerBoxDecodeWithAlpha) {
   struct Case {
     int id, width, height, hotX, hotY;
-  } cases[] = {{70, 32, 32, 8, 1},   {71, 32, 32, 5, 1},  {72, 32, 32, 15, 13},
-               {73, 32, 32, 9, 3},   {74, 32, 32, 7, 0},  {51, 14, 10, 0, 0}};
+  } cases[] = {{70, 32, 32, 8, 1}, {71, 32, 32, 5, 1}, {72, 32, 32, 15, 13},
+               {73, 32, 32, 9, 3}, {74, 32, 32, 7, 0}, {51, 14, 10, 0, 0}};
   for (const Case& c : cases) {
     Image image;
     ASSERT_TRUE(image.LoadFromResource(c.id, nullptr)) << c.id;

@@ -190,7 +190,7 @@ TEST_F(SettingsTest, ABatchWritesTheFileOnceAtItsEnd) {
     SettingsBatch batch;
     ASSERT_TRUE(SettingsWriteDword(kMain, "A", 2));
     ASSERT_TRUE(SettingsWriteString(kMain, "B", "two"));
-    EXPECT_EQ(ReadText(user_), before);  // nothing on disk yet
+    EXPECT_EQ(ReadText(user_), before);     // nothing on disk yet
     EXPECT_EQ(Read(kMain, "A"), Dword(2));  // but readers see the new values
     EXPECT_TRUE(batch.Finish());
   }

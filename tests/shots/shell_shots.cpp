@@ -133,10 +133,12 @@ int main(int argc, char** argv) {
       box->SetChecked(true);
       options->OnCommand(ids::CHECKBOX_3DACCELERATION);
     } else {
+      // The warning the options show when the last display check found one.
+      DialogPage* page = options->GetPage();
       auto* message = new NotifyDlg();
       PushDialog(message, true, true, true);
-      message->SetTitle("Hardware acceleration");
-      message->SetMessage("Hardware drawing is in use.");
+      message->SetTitle(page->RequireValueText(ids::OPTIONS_3DACCEL_WARNING_TITLE, "").CStr());
+      message->SetMessage(page->RequireValueText(ids::OPTIONS_3DACCEL_WARNING, "").CStr());
     }
     Shot("11_notify");
     if (auto* message = Top<NotifyDlg>()) message->OnCommand(ids::BTN_OK);

@@ -10,7 +10,7 @@
 #include "engine/base/random.h"
 #include "engine/base/win_arith.h"
 #include "sound/sound_manager.h"
-#include "tests/sound/audio_test_support.h"
+#include "tests/sound/sound_test_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/resources.h"
-#include "tests/sound/audio_test_support.h"
+#include "tests/sound/sound_test_support.h"
 
 namespace {
 

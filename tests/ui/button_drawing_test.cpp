@@ -23,10 +23,11 @@ class ButtonDrawingTest : public DisplayedFixture {
   void SetUp() override {
     DisplayedFixture::SetUp();
     // Four 20 by 12 frames side by side with 2-pixel gutters: 86 wide.
-    const std::vector<uint8_t> strip =
-        image_fixture::Bmp24(86, 12, [](int x, int) { return x % 22 < 20 ? kFrameColours[x / 22] : kGutter; });
+    const std::vector<uint8_t> strip = image_fixture::Bmp24(
+        86, 12, [](int x, int) { return x % 22 < 20 ? kFrameColours[x / 22] : kGutter; });
     ASSERT_NE(renderer_->LoadImageFromMemory(kStrip, strip.data(), strip.size(), 1, -1), nullptr);
-    const std::vector<uint8_t> tip = image_fixture::Bmp24(60, 10, [](int, int) { return 0x101010u; });
+    const std::vector<uint8_t> tip =
+        image_fixture::Bmp24(60, 10, [](int, int) { return 0x101010u; });
     ASSERT_NE(renderer_->LoadImageFromMemory(kTooltip, tip.data(), tip.size(), 1, -1), nullptr);
   }
 

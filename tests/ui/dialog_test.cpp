@@ -76,8 +76,10 @@ TEST_F(DialogTest, FocusRingMovesWithWrapAround) {
   } steps[] = {{true, 1}, {true, 2}, {true, 0}, {false, 2}, {false, 1}};
   TextEntry* entries[] = {single, second, third};
   for (const Step& s : steps) {
-    if (s.forward) dialog_->FocusNext();
-    else dialog_->FocusPrevious();
+    if (s.forward)
+      dialog_->FocusNext();
+    else
+      dialog_->FocusPrevious();
     EXPECT_EQ(dialog_->GetFocusIndex(), s.focused);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(entries[i]->HasFocus(), i == s.focused);
   }

@@ -42,14 +42,16 @@ TEST_F(LayerClockTest, TimerFiresStrictlyAfterEachIntervalAndThenLeaves) {
   struct Case {
     uint32_t at;
     const char* fired;  // null: nothing fires
-  } cases[] = {{1000, nullptr},        {1001, "layer timer 7 0"}, {2000, nullptr},
+  } cases[] = {{1000, nullptr},           {1001, "layer timer 7 0"}, {2000, nullptr},
                {2001, "layer timer 7 1"}, {3001, "layer timer 7 2"}, {5000, nullptr}};
   for (const Case& c : cases) {
     log_.clear();
     TickAt(c.at);
     EventLog timers = Only(log_, "layer timer");
-    if (c.fired) EXPECT_EQ(timers, EventLog{c.fired}) << c.at;
-    else EXPECT_TRUE(timers.empty()) << c.at;
+    if (c.fired)
+      EXPECT_EQ(timers, EventLog{c.fired}) << c.at;
+    else
+      EXPECT_TRUE(timers.empty()) << c.at;
   }
 }
 
@@ -183,8 +185,10 @@ TEST_F(LayerClockTest, ClosingTheDialogFromAnElementOrUpdateStopsTheTick) {
     layer->AddElement(a, true);
     layer->AddElement(b, true);
     auto close = [&] { engine.PopScreen(false, 1); };
-    if (where == 0) a->onUpdate = close;
-    else layer->onUpdate = close;
+    if (where == 0)
+      a->onUpdate = close;
+    else
+      layer->onUpdate = close;
     DialogStackTestAccess::Step(engine, 16);
     EXPECT_EQ(Only(log, "b").size(), where == 0 ? 0u : 1u);
     EXPECT_EQ(Only(log, "layer update").size(), where == 0 ? 0u : 1u);

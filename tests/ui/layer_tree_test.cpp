@@ -106,7 +106,7 @@ TEST_F(LayerTreeTest, ScreenPositionAndLocalCoordinates) {
   struct Case {
     int message;
     const char* logged;
-  } cases[] = {{513, "child down 1,2"}, {514, "child up 1,2"},   {515, "child dbl 1,2"},
+  } cases[] = {{513, "child down 1,2"},  {514, "child up 1,2"},  {515, "child dbl 1,2"},
                {516, "child rdown 1,2"}, {517, "child rup 1,2"}, {518, "child rdbl 1,2"}};
   for (const Case& c : cases) {
     log_.clear();

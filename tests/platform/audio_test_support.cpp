@@ -1,4 +1,4 @@
-#include "tests/sound/audio_test_support.h"
+#include "tests/platform/audio_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 
 #include "content/synth/ogg_encoder.h"
 #include "platform/audio.h"
-#include "sound/sound_manager.h"
 
 namespace sound_test {
 namespace {
@@ -113,17 +112,6 @@ ManualAudio::ManualAudio() {
 
 ManualAudio::~ManualAudio() {
   platform::AudioFree();
-  platform::AudioSetManualRender(false);
-}
-
-ManualSoundSystem::ManualSoundSystem() {
-  platform::AudioSetManualRender(true);
-  SoundManager::Init(nullptr);
-  EXPECT_TRUE(SoundManager::IsAvailable());
-}
-
-ManualSoundSystem::~ManualSoundSystem() {
-  SoundManager::Shutdown();
   platform::AudioSetManualRender(false);
 }
 

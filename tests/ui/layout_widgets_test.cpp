@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/layer.h"
+#include "engine/ui/layout_builder.h"
 #include "engine/ui/list_box.h"
 #include "engine/ui/particle_emitter.h"
 #include "engine/ui/particle_engine.h"
@@ -14,7 +15,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite_animation.h"
 #include "engine/ui/text_entry.h"
-#include "tests/data/layout_fixture.h"
+#include "tests/ui/layout_ui_fixture.h"
 
 namespace {
 
@@ -35,14 +36,14 @@ class ProbeLayer : public Layer {
   }
 };
 
-class LayoutWidgets : public LayoutFixture {
+class LayoutWidgets : public LayoutUiFixture {
  protected:
   ~LayoutWidgets() override { layer_.Destroy(); }
   LayerLayout* Create(const std::string& body) {
     LayerLayout* layout = Load("Widgets" + std::to_string(++count_) + ".xml",
                                "<?xml version=\"1.0\"?><Layer>" + body + "</Layer>");
     EXPECT_NE(layout, nullptr);
-    if (layout != nullptr) layout->CreateWidgets(&layer_);
+    if (layout != nullptr) layer_.CreateLayoutWidgets(layout);
     return layout;
   }
 
@@ -136,12 +137,12 @@ TEST_F(LayoutWidgets, ButtonsWithCaptionsTooltipsAndOverlap) {
   </Layer>)");
   ASSERT_NE(layout, nullptr);
   // The strips' sizes come from their images; stand them in before widgets are made.
-  layout->Measure(&layer_);
+  MeasureLayout(layout, &layer_);
   for (const auto& item : layout->GetWidgetList()) {
     item->width = 40;
     item->height = 20;
   }
-  layout->CreateWidgets(&layer_);
+  layer_.CreateLayoutWidgets(layout);
   ASSERT_EQ(layer_.GetChildren().size(), 3u);
   auto* ok = dynamic_cast<ProbeButton*>(layer_.GetChildren()[0]);
   auto* cancel = dynamic_cast<ProbeButton*>(layer_.GetChildren()[1]);
@@ -195,14 +196,13 @@ TEST_F(LayoutWidgets, RadioGroupsBelongToEachBindingLayer) {
     </RadioButtonGroup>)");
   ASSERT_NE(layout, nullptr);
   ProbeLayer second;
-  layout->CreateWidgets(&second);
+  second.CreateLayoutWidgets(layout);
 
-  RadioButtonGroup* first = layout->FindRadioGroup(Id("RADIO_MODE"), &layer_);
-  RadioButtonGroup* other = layout->FindRadioGroup(Id("RADIO_MODE"), &second);
+  RadioButtonGroup* first = layer_.FindRadioGroup(Id("RADIO_MODE"));
+  RadioButtonGroup* other = second.FindRadioGroup(Id("RADIO_MODE"));
   ASSERT_NE(first, nullptr);
   ASSERT_NE(other, nullptr);
   EXPECT_NE(first, other);
-  EXPECT_EQ(layout->FindRadioGroup(Id("RADIO_MODE")), other);  // the latest layer's
   ASSERT_EQ(first->GetMembers().size(), 2u);
   ASSERT_EQ(other->GetMembers().size(), 2u);
   EXPECT_EQ(first->GetMembers()[1], layer_.GetChildren()[1]);
@@ -215,9 +215,8 @@ TEST_F(LayoutWidgets, RadioGroupsBelongToEachBindingLayer) {
   EXPECT_EQ(other->GetSelectedIndex(), -1);
 
   second.Destroy();
-  layout->ReleaseLayer(&second);
-  EXPECT_EQ(layout->FindRadioGroup(Id("RADIO_MODE"), &second), nullptr);
-  EXPECT_EQ(layout->FindRadioGroup(Id("RADIO_MODE"), &layer_), first);
+  EXPECT_EQ(second.FindRadioGroup(Id("RADIO_MODE")), nullptr);
+  EXPECT_EQ(layer_.FindRadioGroup(Id("RADIO_MODE")), first);
   EXPECT_EQ(first->GetMembers().size(), 2u);
 }
 
@@ -232,7 +231,7 @@ TEST_F(LayoutWidgets, EachBindingLayerGetsItsOwnWidgets) {
   LayerLayout* layout = Create(R"(<AnimationEffect ID="ANIEFFECT_A"/>)");
   ASSERT_NE(layout, nullptr);
   ProbeLayer second;
-  layout->CreateWidgets(&second);
+  second.CreateLayoutWidgets(layout);
   ASSERT_EQ(layer_.GetElements().size(), 1u);
   ASSERT_EQ(second.GetElements().size(), 1u);
   EXPECT_NE(layer_.GetElements()[0], second.GetElements()[0]);

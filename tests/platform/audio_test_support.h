@@ -1,5 +1,5 @@
 #pragma once
-// Fixtures shared by the sound tests: WAV and Ogg Vorbis files made on the spot, temporary files,
+// Fixtures shared by the audio tests: WAV and Ogg Vorbis files made on the spot, temporary files,
 // and the audio layer run by hand (no device thread) so that mixed output can be checked.
 #include <cstdint>
 #include <string>
@@ -32,13 +32,6 @@ class ManualAudio {
 
  private:
   bool ok_;
-};
-
-// The sound manager's audio device opened with manual rendering for the fixture's life.
-class ManualSoundSystem {
- public:
-  ManualSoundSystem();
-  ~ManualSoundSystem();
 };
 
 // The next frames of the mix (stereo, interleaved).

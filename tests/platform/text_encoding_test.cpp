@@ -25,13 +25,13 @@ TEST(TextEncoding, UnmappableAndMalformedInputBecomesQuestionMarks) {
     std::string cp1252;
   };
   const Case cases[] = {
-      {"\u4e2d", "?"},                  // outside the code page
-      {"\U0001F600x", "?x"},            // four-byte form
-      {"\xc3", "?"},                    // cut short at the end
-      {"\xc3(", "?("},                  // missing continuation
-      {"\x80z", "?z"},                  // stray continuation
-      {"\xc0\xaf", "??"},               // overlong
-      {"\xed\xa0\x80", "???"},          // encoded surrogate
+      {"\u4e2d", "?"},                    // outside the code page
+      {"\U0001F600x", "?x"},              // four-byte form
+      {"\xc3", "?"},                      // cut short at the end
+      {"\xc3(", "?("},                    // missing continuation
+      {"\x80z", "?z"},                    // stray continuation
+      {"\xc0\xaf", "??"},                 // overlong
+      {"\xed\xa0\x80", "???"},            // encoded surrogate
       {"\xf8\x88\x80\x80\x80", "?????"},  // no such lead byte
   };
   for (const Case& c : cases) EXPECT_EQ(platform::Utf8ToCp1252(c.utf8), c.cp1252);

@@ -4,27 +4,28 @@
 #include <string>
 
 #include "engine/ui/layer.h"
-#include "tests/data/layout_fixture.h"
+#include "engine/ui/layout_builder.h"
+#include "tests/ui/layout_ui_fixture.h"
 
 namespace {
 
-class LayoutPaint : public LayoutFixture {
+class LayoutPaint : public LayoutUiFixture {
  protected:
   // Loads the layout, measures and paints it once, and returns the glyphs drawn.
   const std::vector<GlyphDraw>& Paint(const std::string& body) {
     layout_ = Load("Paint" + std::to_string(++count_) + ".xml",
                    "<?xml version=\"1.0\"?><Layer>" + body + "</Layer>");
     EXPECT_NE(layout_, nullptr);
-    manager_.recorder.draws.clear();
+    recorder_.draws.clear();
     if (layout_ != nullptr) {
-      layout_->Measure(&layer_);
-      layout_->Paint(&layer_);
+      MeasureLayout(layout_, &layer_);
+      PaintLayout(*layout_, &layer_);
     }
-    return manager_.recorder.draws;
+    return recorder_.draws;
   }
   std::set<float> LineYs() const {
     std::set<float> ys;
-    for (const GlyphDraw& d : manager_.recorder.draws) ys.insert(d.matrix.m[5]);
+    for (const GlyphDraw& d : recorder_.draws) ys.insert(d.matrix.m[5]);
     return ys;
   }
 

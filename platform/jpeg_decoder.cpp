@@ -1,13 +1,13 @@
-// Image::DecodeJpeg through libjpeg's version 62 interface: a memory source of our own, the
-// standard error manager with an error exit that jumps back here, and one scanline per call
-// decoded straight into the image's rows as B, G, R.
+// JPEG decoding through libjpeg's version 62 interface: a memory source of our own, the standard
+// error manager with an error exit that jumps back here, and one scanline per call decoded
+// straight into the caller's rows as B, G, R.
 #include <csetjmp>
 #include <cstdio>
 
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "graphics/image.h"
+#include "platform/jpeg_decoder.h"
 
 namespace {
 
@@ -98,11 +98,9 @@ void JpegMemorySource(j_decompress_ptr cinfo, const uint8_t* data, unsigned size
 
 }  // namespace
 
-bool Image::DecodeJpeg(const uint8_t* data, unsigned size) {
-  FreePixels();
-  width_ = height_ = 0;
-  bitsPerPixel_ = 24;
-  rowsFlipped_ = false;
+namespace platform {
+
+bool DecodeJpegBgr(const uint8_t* data, unsigned size, int maxSide, const JpegRowsFn& begin) {
   if (data == nullptr || size == 0) return false;
 
   // Nothing with a destructor lives between setjmp and the jumps back to it.
@@ -115,7 +113,6 @@ bool Image::DecodeJpeg(const uint8_t* data, unsigned size) {
   error.ranOut = false;
   if (setjmp(error.recovery) != 0) {
     jpeg_destroy_decompress(&cinfo);
-    FreePixels();
     return false;
   }
   jpeg_create_decompress(&cinfo);
@@ -123,35 +120,36 @@ bool Image::DecodeJpeg(const uint8_t* data, unsigned size) {
   jpeg_read_header(&cinfo, TRUE);
   // Decoded straight into B, G, R order; grey pictures are widened to it by the library.
   cinfo.out_color_space = JCS_EXT_BGR;
-  if (cinfo.image_width > static_cast<JDIMENSION>(kMaxImageSide) ||
-      cinfo.image_height > static_cast<JDIMENSION>(kMaxImageSide)) {
+  if (cinfo.image_width > static_cast<JDIMENSION>(maxSide) ||
+      cinfo.image_height > static_cast<JDIMENSION>(maxSide)) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
   jpeg_start_decompress(&cinfo);
-  width_ = static_cast<int>(cinfo.output_width);
-  height_ = static_cast<int>(cinfo.output_height);
-  if (cinfo.output_components != 3 || !AllocatePixels()) {
+  std::ptrdiff_t step = 0;
+  uint8_t* top = nullptr;
+  if (cinfo.output_components == 3) {
+    top = begin(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), &step);
+  }
+  if (top == nullptr) {
     jpeg_destroy_decompress(&cinfo);
-    FreePixels();
     return false;
   }
   // A file cut short leaves lines the file does not hold; one that lacks only its end marker is
   // whole. A cut is final as soon as it is seen, so the rest of the lines is not decoded first.
   const auto* src = reinterpret_cast<const JpegSource*>(cinfo.src);
   while (cinfo.output_scanline < cinfo.output_height) {
-    // The first line is the top of the picture: the last stored row.
-    const int line = static_cast<int>(cinfo.output_scanline);
-    JSAMPROW row = pixels_ + static_cast<int64_t>(height_ - 1 - line) * stride_;
+    const auto line = static_cast<std::ptrdiff_t>(cinfo.output_scanline);
+    JSAMPROW row = top + line * step;
     if (jpeg_read_scanlines(&cinfo, &row, 1) != 1 || (src->ended && error.ranOut)) {
       jpeg_destroy_decompress(&cinfo);
-      FreePixels();
       return false;
     }
   }
   const bool complete = !(src->ended && error.ranOut);
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
-  if (!complete) FreePixels();
   return complete;
 }
+
+}  // namespace platform

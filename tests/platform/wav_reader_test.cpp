@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/sound/audio_test_support.h"
+#include "tests/platform/audio_test_support.h"
 
 namespace {
 

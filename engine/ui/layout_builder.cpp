@@ -1,6 +1,10 @@
 // Painting a layout and making its widgets, on behalf of a layer that binds it. Painting keeps
-// no per-layer state; widgets are made anew for every binding layer and belong to it.
+// no per-layer state; widgets are made anew for every binding layer and belong to it, and what
+// is worked out for one layer stays with that layer's widgets, never in the shared records.
+#include "engine/ui/layout_builder.h"
+
 #include <algorithm>
+#include <array>
 
 #include "engine/base/win_arith.h"
 #include "engine/data/layer_layout.h"
@@ -30,7 +34,7 @@ void MeasureImage(Layer* layer, int imageId, int* width, int* height) {
   *height = info.height;
 }
 
-void MakeSprite(AnimationLayoutItem& record, Layer* layer) {
+void MakeSprite(const AnimationLayoutItem& record, Layer* layer) {
   auto* sprite = new SpriteAnimation();
   layer->AddElement(sprite, true);
   sprite->SetSheet(record.x, record.y, record.id, record.tileCount, record.tileColumns);
@@ -64,22 +68,21 @@ void MakeSprite(AnimationLayoutItem& record, Layer* layer) {
   if (record.movePopup) sprite->SetPopup(true, record.timingPerMoveMs);
 }
 
-void MakeButton(const LayerLayout& layout, ButtonLayoutItem& record, Layer* layer) {
+void MakeButton(const LayerLayout& layout, const ButtonLayoutItem& record, Layer* layer) {
   Button* button =
       layer->CreateButton(record.controlId, record.id, record.states, record.imageDirection);
   if (button == nullptr) return;
   layer->AddChild(button, record.x, record.y);
-  // Centred captions are worked out once and kept in the shared record.
-  if (record.xTextPos == 0) record.xTextPos = button->GetFrameWidth() / 2;
-  if (record.yTextPos == 0) record.yTextPos = button->GetFrameHeight() / 2;
+  // A caption without a position is centred on the button's frame.
+  const int xTextPos = record.xTextPos != 0 ? record.xTextPos : button->GetFrameWidth() / 2;
+  const int yTextPos = record.yTextPos != 0 ? record.yTextPos : button->GetFrameHeight() / 2;
   if (record.lineHeight > 0) {
-    button->SetCaptionLines(record.display.CStr(), record.font, record.xTextPos, record.yTextPos,
+    button->SetCaptionLines(record.display.CStr(), record.font, xTextPos, yTextPos,
                             record.lineHeight, record.xTextOffset, record.yTextOffset,
                             record.disabledAlpha, record.textRotationDeg);
   } else {
-    button->SetCaption(record.display.CStr(), record.font, record.xTextPos, record.yTextPos,
-                       record.xTextOffset, record.yTextOffset, record.disabledAlpha,
-                       record.textRotationDeg);
+    button->SetCaption(record.display.CStr(), record.font, xTextPos, yTextPos, record.xTextOffset,
+                       record.yTextOffset, record.disabledAlpha, record.textRotationDeg);
   }
   button->SetId(record.controlId);
   const ButtonTooltip& tip = record.tooltip;
@@ -91,16 +94,17 @@ void MakeButton(const LayerLayout& layout, ButtonLayoutItem& record, Layer* laye
   if (layout.ButtonOverlaps(&record)) button->SetRaiseOnHover(true);
 }
 
-void MakeCheckBox(CheckBoxLayoutItem& record, Layer* layer) {
+void MakeCheckBox(const CheckBoxLayoutItem& record, Layer* layer) {
   ImageInfo info;
   layer->GetImageSize(record.id, &info);
   auto* box = new CheckBox(record.id, record.states, record.imageDirection);
   layer->AddChild(box, record.x, record.y);
-  if (record.yTextPos == 0) {
+  int yTextPos = record.yTextPos;
+  if (yTextPos == 0) {
     int height = record.imageDirection == 1 ? info.height / record.states : info.height;
-    record.yTextPos = height / 2;
+    yTextPos = height / 2;
   }
-  box->SetLabel(record.display.CStr(), record.font, record.xTextPos, record.yTextPos,
+  box->SetLabel(record.display.CStr(), record.font, record.xTextPos, yTextPos,
                 record.disabledAlpha);
   box->SetId(record.controlId);
   if (record.hitArea != 0) box->SetHitInflate(record.hitArea);
@@ -238,10 +242,10 @@ void MakeParticleEngine(const ParticleEngineLayoutItem& record, Layer* layer) {
 
 }  // namespace
 
-void LayerLayout::Measure(Layer* layer) {
-  if (measured_) return;
-  measured_ = true;
-  for (const auto& item : paint_) {
+void MeasureLayout(LayerLayout* layout, Layer* layer) {
+  if (layout == nullptr || layout->IsMeasured()) return;
+  layout->SetMeasured();
+  for (const auto& item : layout->GetPaintList()) {
     int mode = 1;
     if (item->type == kImageItem) {
       MeasureImage(layer, item->id, &item->width, &item->height);
@@ -254,14 +258,14 @@ void LayerLayout::Measure(Layer* layer) {
     item->BuildTransform(mode);
   }
   // Buttons measure their whole strip, for the overlap test.
-  for (const auto& item : widgets_) {
+  for (const auto& item : layout->GetWidgetList()) {
     if (item->type == kButtonItem) MeasureImage(layer, item->id, &item->width, &item->height);
   }
 }
 
-void LayerLayout::Paint(Layer* layer) {
+void PaintLayout(const LayerLayout& layout, Layer* layer) {
   if (layer == nullptr) return;
-  for (const auto& item : paint_) {
+  for (const auto& item : layout.GetPaintList()) {
     const GroupLayoutItem* group = item->group;
     if (!item->visible || (group != nullptr && !group->visible)) continue;
     Transform2D matrix(&item->transform);
@@ -290,67 +294,86 @@ void LayerLayout::Paint(Layer* layer) {
   }
 }
 
-void LayerLayout::CreateWidgets(Layer* layer) {
-  if (layer == nullptr) return;
-  Measure(layer);
-  // This layer's radio groups start empty; another layer's stay with that layer.
-  auto& radios = layerRadios_[layer];
-  radios.clear();
-  for (const auto& record : radioRecords_) {
-    radios[record.get()] = std::make_unique<RadioButtonGroup>();
-  }
-  lastRadioLayer_ = layer;
-  bool madeElement = false;
-  for (const auto& item : widgets_) {
-    switch (item->type) {
-      case kAnimationEffectItem:
-        MakeEffect(*static_cast<const AnimationEffectLayoutItem*>(item.get()), layer);
-        madeElement = true;
-        break;
-      case kParticleEngineItem:
-        MakeParticleEngine(*static_cast<const ParticleEngineLayoutItem*>(item.get()), layer);
-        madeElement = true;
-        break;
-      case kAnimationItem:
-        MakeSprite(*static_cast<AnimationLayoutItem*>(item.get()), layer);
-        madeElement = true;
-        break;
-      case kButtonItem:
-        MakeButton(*this, *static_cast<ButtonLayoutItem*>(item.get()), layer);
-        break;
-      case kCheckBoxItem:
-        MakeCheckBox(*static_cast<CheckBoxLayoutItem*>(item.get()), layer);
-        break;
-      case kRadioButtonItem: {
-        auto* record = static_cast<const RadioButtonLayoutItem*>(item.get());
-        MakeRadioButton(*record, radios[record->group].get(), layer);
-        break;
-      }
-      case kSliderItem:
-        MakeSlider(*static_cast<const SliderLayoutItem*>(item.get()), layer);
-        break;
-      case kListBoxItem:
-        MakeListBox(*static_cast<const ListBoxLayoutItem*>(item.get()), layer);
-        break;
-      case kTextEntryItem:
-        MakeTextEntry(*static_cast<const TextEntryLayoutItem*>(item.get()), layer);
-        break;
-      default:
-        break;  // groups, images and texts are painted or looked up, not made
-    }
-  }
-  if (madeElement) layer->SubscribeUpdate(true, false);
+namespace {
+
+// One maker per kind of widget record; kinds without a maker are painted or looked up, not made.
+struct WidgetMaker {
+  void (*make)(const LayerLayout& layout, const PlacedLayoutItem& item, Layer* layer,
+               LayerRadioGroups* radios);
+  bool isElement;  // an element of the layer, which then needs the update ticks
+};
+
+constexpr int kItemKindCount = 32;
+
+constexpr std::array<WidgetMaker, kItemKindCount> MakeWidgetTable() {
+  std::array<WidgetMaker, kItemKindCount> table{};
+  table[kAnimationEffectItem] = {
+      [](const LayerLayout&, const PlacedLayoutItem& item, Layer* layer, LayerRadioGroups*) {
+        MakeEffect(static_cast<const AnimationEffectLayoutItem&>(item), layer);
+      },
+      true};
+  table[kParticleEngineItem] = {
+      [](const LayerLayout&, const PlacedLayoutItem& item, Layer* layer, LayerRadioGroups*) {
+        MakeParticleEngine(static_cast<const ParticleEngineLayoutItem&>(item), layer);
+      },
+      true};
+  table[kAnimationItem] = {
+      [](const LayerLayout&, const PlacedLayoutItem& item, Layer* layer, LayerRadioGroups*) {
+        MakeSprite(static_cast<const AnimationLayoutItem&>(item), layer);
+      },
+      true};
+  table[kButtonItem] = {
+      [](const LayerLayout& layout, const PlacedLayoutItem& item, Layer* layer, LayerRadioGroups*) {
+        MakeButton(layout, static_cast<const ButtonLayoutItem&>(item), layer);
+      },
+      false};
+  table[kCheckBoxItem] = {
+      [](const LayerLayout&, const PlacedLayoutItem& item, Layer* layer, LayerRadioGroups*) {
+        MakeCheckBox(static_cast<const CheckBoxLayoutItem&>(item), layer);
+      },
+      false};
+  table[kRadioButtonItem] = {
+      [](const LayerLayout&, const PlacedLayoutItem& item, Layer* layer, LayerRadioGroups* radios) {
+        const auto& record = static_cast<const RadioButtonLayoutItem&>(item);
+        MakeRadioButton(record, (*radios)[record.group].get(), layer);
+      },
+      false};
+  table[kSliderItem] = {
+      [](const LayerLayout&, const PlacedLayoutItem& item, Layer* layer, LayerRadioGroups*) {
+        MakeSlider(static_cast<const SliderLayoutItem&>(item), layer);
+      },
+      false};
+  table[kListBoxItem] = {
+      [](const LayerLayout&, const PlacedLayoutItem& item, Layer* layer, LayerRadioGroups*) {
+        MakeListBox(static_cast<const ListBoxLayoutItem&>(item), layer);
+      },
+      false};
+  table[kTextEntryItem] = {
+      [](const LayerLayout&, const PlacedLayoutItem& item, Layer* layer, LayerRadioGroups*) {
+        MakeTextEntry(static_cast<const TextEntryLayoutItem&>(item), layer);
+      },
+      false};
+  return table;
 }
 
-bool LayerLayout::ButtonOverlaps(const ButtonLayoutItem* record) const {
-  if (record == nullptr) return false;
-  for (const auto& item : widgets_) {
-    if (item.get() == record || item->type != kButtonItem) continue;
-    int left = std::max(record->x, item->x);
-    int top = std::max(record->y, item->y);
-    int right = std::min(record->x + record->width, item->x + item->width);
-    int bottom = std::min(record->y + record->height, item->y + item->height);
-    if (left < right && top < bottom) return true;
+constexpr std::array<WidgetMaker, kItemKindCount> kWidgetMakers = MakeWidgetTable();
+
+}  // namespace
+
+void BuildLayoutWidgets(LayerLayout* layout, Layer* layer, LayerRadioGroups* radios) {
+  if (layout == nullptr || layer == nullptr || radios == nullptr) return;
+  MeasureLayout(layout, layer);
+  // This layer's radio groups start empty; another layer's stay with that layer.
+  radios->clear();
+  for (const auto& record : layout->GetRadioGroupRecords()) {
+    (*radios)[record.get()] = std::make_unique<RadioButtonGroup>();
   }
-  return false;
+  bool madeElement = false;
+  for (const auto& item : layout->GetWidgetList()) {
+    const int kind = item->type;
+    if (kind < 0 || kind >= kItemKindCount || kWidgetMakers[kind].make == nullptr) continue;
+    kWidgetMakers[kind].make(*layout, *item, layer, radios);
+    madeElement = madeElement || kWidgetMakers[kind].isElement;
+  }
+  if (madeElement) layer->SubscribeUpdate(true, false);
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "tests/sound/audio_test_support.h"
+#include "tests/platform/audio_test_support.h"
 
 namespace {
 

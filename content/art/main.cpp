@@ -17,6 +17,7 @@ const ArtScreen kArtScreens[] = {
     {"main_menu", MainMenuArt},
     {"dialogs", DialogsArt},
     {"level", LevelArt},
+    {"minigames", MiniGamesArt},
 };
 
 bool EndsWith(const std::string& s, const char* tail) {

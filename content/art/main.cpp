@@ -12,11 +12,8 @@
 namespace {
 
 const ArtScreen kArtScreens[] = {
-    {"splash", SplashArt},
-    {"controls", ControlsArt},
-    {"main_menu", MainMenuArt},
-    {"dialogs", DialogsArt},
-    {"level", LevelArt},
+    {"splash", SplashArt},   {"controls", ControlsArt}, {"main_menu", MainMenuArt},
+    {"dialogs", DialogsArt}, {"level", LevelArt},
 };
 
 bool EndsWith(const std::string& s, const char* tail) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/application.h"
+#include "engine/core/engine.h"
 #include "engine/core/services.h"
 #include "game/game_board.h"
 #include "game/game_globals.h"
@@ -92,7 +93,8 @@ void GameLevel::BeginPause() {
 }
 
 void GameLevel::AutoPause() {
-  if (!engine_ || engine_->GetTopDialog() != this) return;
+  Engine* engine = GetEngine();
+  if (engine == nullptr || engine->GetTopDialog() != this) return;
   BeginPause();
   PushDialog(new GamePausedDialog(), true, true, false);
 }

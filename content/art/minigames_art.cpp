@@ -15,7 +15,6 @@ constexpr int kCellH = 48;
 constexpr int kBoardW = 12 * kCellW;
 constexpr int kBoardH = 7 * kCellH;
 
-
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   cairo_new_sub_path(cr);
   cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
@@ -26,10 +25,12 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
 }
 
 // One piece: a glossy tile of the kind's colour with its emoji, grown by pulse (0 to 1).
-void Piece(cairo_t* cr, double x, double y, Rgba colour, uint32_t emoji, double pulse, double glow) {
+void Piece(cairo_t* cr, double x, double y, Rgba colour, uint32_t emoji, double pulse,
+           double glow) {
   const double inset = 4 - 3 * pulse;
   cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + kFrame);
-  const Rgba top = Mix(colour, Hex(0xFFFFFF), 0.45 + 0.2 * glow), bottom = Mix(colour, Hex(0x000000), 0.25);
+  const Rgba top = Mix(colour, Hex(0xFFFFFF), 0.45 + 0.2 * glow),
+             bottom = Mix(colour, Hex(0x000000), 0.25);
   cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, 1);
   cairo_pattern_add_color_stop_rgba(g, 1, bottom.r, bottom.g, bottom.b, 1);
   RoundedRect(cr, x + inset, y + inset, kFrame - 2 * inset, kFrame - 2 * inset, 8);
@@ -42,13 +43,18 @@ void Piece(cairo_t* cr, double x, double y, Rgba colour, uint32_t emoji, double 
   DrawEmoji(cr, emoji, x + kFrame / 2.0, y + kFrame / 2.0, 26 + 6 * pulse);
 }
 
-int SheetW() { return 3 * kFrame + 4; }
-int SheetH(int rows) { return rows * kFrame + 2 * (rows - 1); }
+int SheetW() {
+  return 3 * kFrame + 4;
+}
+int SheetH(int rows) {
+  return rows * kFrame + 2 * (rows - 1);
+}
 
 std::unique_ptr<Canvas> PieceSheet(Rgba colour, uint32_t emoji) {
   auto c = std::make_unique<Canvas>(SheetW(), SheetH(4));
   for (int f = 0; f < 11; ++f) {
-    Piece(c->cr(), (f % 3) * (kFrame + 2), (f / 3) * (kFrame + 2), colour, emoji, f / 10.0, f / 10.0);
+    Piece(c->cr(), (f % 3) * (kFrame + 2), (f / 3) * (kFrame + 2), colour, emoji, f / 10.0,
+          f / 10.0);
   }
   return c;
 }
@@ -62,7 +68,8 @@ std::unique_ptr<Canvas> BonusSheet(uint32_t emoji) {
     cairo_t* cr = c->cr();
     cairo_set_source_rgba(cr, 1, 0.95, 0.6, 0.8);
     cairo_set_line_width(cr, 2);
-    cairo_arc(cr, x + kFrame / 2.0, y + kFrame / 2.0, 19, f * 2 * M_PI / 15, f * 2 * M_PI / 15 + 1.6);
+    cairo_arc(cr, x + kFrame / 2.0, y + kFrame / 2.0, 19, f * 2 * M_PI / 15,
+              f * 2 * M_PI / 15 + 1.6);
     cairo_stroke(cr);
   }
   return c;

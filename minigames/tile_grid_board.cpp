@@ -10,6 +10,7 @@
 #include "game/hint_popup_dialog.h"
 #include "game/level_progression.h"
 #include "game/player_profile.h"
+#include "graphics/image.h"
 #include "minigames/score_popup.h"
 #include "minigames/tile_game_screen.h"
 

@@ -251,29 +251,6 @@ TEST_F(ShellStartTest, SplashMenuFirstPlayerOptionsAndQuitThroughTheWindow) {
   }
 }
 
-// A 24-bit BMP file of that size, one colour.
-std::vector<uint8_t> Bmp(int width, int height) {
-  const int row = (width * 3 + 3) / 4 * 4;
-  const uint32_t size = 54 + static_cast<uint32_t>(row * height);
-  std::vector<uint8_t> b(size, 0);
-  auto put = [&](int at, uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put(2, size, 4);
-  put(10, 54, 4);
-  put(14, 40, 4);
-  put(18, static_cast<uint32_t>(width), 4);
-  put(22, static_cast<uint32_t>(height), 4);
-  put(26, 1, 2);
-  put(28, 24, 2);
-  for (size_t i = 54; i < b.size(); i += 3) {
-    if (i + 2 < b.size()) b[i] = 0x40, b[i + 1] = 0x80, b[i + 2] = 0xC0;
-  }
-  return b;
-}
-
 std::vector<std::string> g_opened;
 bool RecordUrl(const std::string& url) {
   g_opened.push_back(url);
@@ -286,12 +263,7 @@ TEST_F(ShellStartTest, ThePartnerLogoLinksOnlyToWebAddresses) {
   GameApplication app;
   ASSERT_TRUE(Start(app));
   const fs::path logo = fs::path(GetDataRootForLogo()) / "MenuLogo.BMP";
-  {
-    std::ofstream out(logo, std::ios::binary);
-    const std::vector<uint8_t> bytes = Bmp(100, 40);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  }
+  WriteFile(logo, Bmp(100, 40));
   LinkButton::SetUrlOpener(&RecordUrl);
   const std::string key = std::string("Software\\Quentwick\\") + GetProductKey().CStr();
   struct Case {

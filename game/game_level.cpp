@@ -50,6 +50,10 @@ void GameLevel::Serialize(SaveArchive* archive) {
   boardStateFits_ = board_ != nullptr && board_->Serialize(*archive);
 }
 
+void GameLevel::AddFoundScore(int x, int y, int points) {
+  if (hud_) hud_->AddFoundScore(x, y, points);
+}
+
 void GameLevel::StartPlay() {
   hud_->StartClock();
   board_->StartPlay();

@@ -53,6 +53,8 @@ class GameLevel : public Dialog, public Serializable {
   // Appended to the finish title; null for none.
   virtual const char* GetFinishText() { return nullptr; }
   virtual void ShowPostcard() {}
+  // Points found at a place of the screen, with the quick-find bonus (the mini-games' finds).
+  virtual void AddFoundScore(int x, int y, int points);
 
   // The board's part of the level save.
   void Serialize(SaveArchive* archive) override;

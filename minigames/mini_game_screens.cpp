@@ -1,6 +1,7 @@
 #include "minigames/mini_game_screens.h"
 
 #include "game/level_progression.h"
+#include "minigames/jigsaw_screen.h"
 #include "minigames/match3_screen.h"
 #include "minigames/memory_screen.h"
 
@@ -9,5 +10,6 @@ Dialog* CreateMiniGameScreen(int level, bool resume) {
   if (!IsValidLevel(level) || level == kLevelCount - 1) return nullptr;
   if (GetMiniGameKind(level) == kMiniGameMatch3) return new Match3Screen(resume);
   if (GetMiniGameKind(level) == kMiniGameMemory) return new MemoryScreen(resume);
+  if (GetMiniGameKind(level) == kMiniGameJigsaw) return new JigsawScreen(resume);
   return nullptr;
 }

@@ -237,7 +237,9 @@ TEST_F(MemoryGameTest, TheLastPairWinsAndTwoPairsLeftAreReportedInRoundZero) {
     ASSERT_TRUE(ClickCell(a / 8, a % 8));
     ASSERT_TRUE(ClickCell(b / 8, b % 8));
     Run(500);
-    if (pair == 6) EXPECT_EQ(rec.twoLeft, 1);
+    if (pair == 6) {
+      EXPECT_EQ(rec.twoLeft, 1);
+    }
   }
   EXPECT_EQ(rec.pairs, 9);
   EXPECT_EQ(rec.won, 1);

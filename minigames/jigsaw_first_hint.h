@@ -1,0 +1,25 @@
+#pragma once
+// JigsawFirstHint: the panel that explains the jigsaw in its first round. After 20 seconds its
+// second group cross-fades in over the first; a click on it hides it for good.
+#include "engine/ui/layer.h"
+
+class JigsawFirstHint : public Layer {
+ public:
+  static constexpr int kSecondGroupMs = 20000;
+
+  JigsawFirstHint();
+
+  void OnCreate() override;
+  void OnLoaded() override;
+  bool Update() override;
+  bool OnLButtonDown(int keys, int x, int y) override;
+
+  Layer* GetGroupA() const { return groupA_; }
+  Layer* GetGroupB() const { return groupB_; }
+
+ private:
+  int startTime_ = 0;
+  Layer* groupA_ = nullptr;
+  Layer* groupB_ = nullptr;
+  bool fading_ = true;
+};

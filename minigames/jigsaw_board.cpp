@@ -32,6 +32,7 @@ void JigsawBoard::OnLoaded() {
   GetLayoutRect(&bounds_, ids::RECT_PUZZLE_BOUNDS);
   GetLayoutPoint(&shadowOffset_, ids::POINT_SHADOW_OFFSET);
   GetLayoutPoint(&origin_, ids::POINT_PUZZLE_SOLUTION_ORIGIN);
+  GetLayoutPoint(&paintingOffset_, ids::POINT_PAINTING_OFFSET);
   margin_ = GetLayoutValue(ids::INT_PUZZLE_CORRECT_MARGIN);
   positionsRight_ = GetLayoutPointArray(ids::POINTARRAY_POSITIONS_RIGHT, &positionsRightCount_);
   positionsLeft_ = GetLayoutPointArray(ids::POINTARRAY_POSITIONS_LEFT, &positionsLeftCount_);
@@ -79,6 +80,7 @@ void JigsawBoard::CutPieces(int parity) {
   cut_ = CreateImage(kJigsawColumns * cellWidth_, kJigsawRows * cellHeight_, -1);
   if (!cut_) return;
   cut_->Fill(0);
+  solved_ = Rect{0, 0, 0, 0};
   for (int index = 0; index < kJigsawPieces; ++index) {
     const int column = index % kJigsawColumns, row = index / kJigsawColumns;
     const JigsawShape shape = JigsawShapeOf(column, row, parity);
@@ -86,7 +88,13 @@ void JigsawBoard::CutPieces(int parity) {
     ImageInfo info{};
     GetImageSize(shape.overlay, &info);
     const int x = column * cellWidth_, y = row * cellHeight_;
-    const Rect part{p.x, p.y, p.x + info.width, p.y + info.height};
+    const Rect part{paintingOffset_.x + p.x, paintingOffset_.y + p.y,
+                    paintingOffset_.x + p.x + info.width, paintingOffset_.y + p.y + info.height};
+    if (index == 0) solved_ = Rect{p.x, p.y, p.x + info.width, p.y + info.height};
+    if (p.x < solved_.left) solved_.left = p.x;
+    if (p.y < solved_.top) solved_.top = p.y;
+    if (p.x + info.width > solved_.right) solved_.right = p.x + info.width;
+    if (p.y + info.height > solved_.bottom) solved_.bottom = p.y + info.height;
     DrawImageOntoImage(cut_, x, y, paintingId_, &part, 255);
     DrawImageOntoImage(cut_, x, y, shape.overlay, nullptr, 255);
     DrawMaskOntoImage(cut_, x, y, shape.mask, nullptr, false);
@@ -211,6 +219,13 @@ void JigsawBoard::MovePiece(int x, int y) {
   dragged_->x += x - last_.x;
   dragged_->y += y - last_.y;
   last_ = IntPoint{x, y};
+  // The drag rectangle keeps the mouse in; the piece is kept inside the bounds as well, whatever
+  // point a move reports.
+  const int right = bounds_.right - dragged_->width, bottom = bounds_.bottom - dragged_->height;
+  if (dragged_->x > right) dragged_->x = right;
+  if (dragged_->y > bottom) dragged_->y = bottom;
+  if (dragged_->x < bounds_.left) dragged_->x = bounds_.left;
+  if (dragged_->y < bounds_.top) dragged_->y = bounds_.top;
   RequestRedraw();
 }
 
@@ -220,7 +235,6 @@ void JigsawBoard::OnDragMove(int, int x, int y) {
 
 void JigsawBoard::OnDragEnd(int, int x, int y) {
   if (!dragged_) return;
-  MovePiece(x, y);
   if (TrySnap(x, y)) {
     DropPiece(true);
   } else if (GetTime() - pressTime_ >= kCarryClickMs || carry_) {
@@ -353,10 +367,17 @@ void JigsawBoard::DrawPiece(const JigsawPiece& p, int x, int y) {
   DrawImageObject(x, y, cut_, &src, 255, nullptr);
 }
 
+void JigsawBoard::DrawPainting(int alpha) {
+  // The part of the painting the pieces were cut from, over the pieces' places.
+  const Rect src{paintingOffset_.x + solved_.left, paintingOffset_.y + solved_.top,
+                 paintingOffset_.x + solved_.right, paintingOffset_.y + solved_.bottom};
+  DrawImage(origin_.x + solved_.left, origin_.y + solved_.top, paintingId_, &src, alpha, nullptr);
+}
+
 void JigsawBoard::Draw() {
   const int a = won_ ? winFade_ * 255 / kWinFadeMs : 0;
   if (won_ && a >= 255) {
-    DrawImage(origin_.x, origin_.y, paintingId_, nullptr, 255, nullptr);
+    DrawPainting(255);
     return;
   }
   if (tutorialActive_ && glowAlpha_ > 0)
@@ -377,5 +398,5 @@ void JigsawBoard::Draw() {
       DrawImage(x - 22, y - 22, ids::IMG_PUZZLE_HINT_GLOW, nullptr, glowAlpha_, nullptr);
     DrawPiece(*p, x, y);
   }
-  if (won_) DrawImage(origin_.x, origin_.y, paintingId_, nullptr, a, nullptr);
+  if (won_) DrawPainting(a);
 }

@@ -74,9 +74,13 @@ class JigsawBoard : public GameBoard {
   // The source point of a piece index in the parity's array; (0, 0) past a short array.
   IntPoint SourceOf(int index) const;
   void DrawPiece(const JigsawPiece& p, int x, int y);
+  void DrawPainting(int alpha);
   void StartDragOf(int x, int y);
 
   Image* cut_ = nullptr;
+  // Where the puzzle's picture lies in the painting, and the part of it the pieces cover.
+  IntPoint paintingOffset_{};
+  Rect solved_{};
   Rect bounds_{};
   IntPoint shadowOffset_{};
   IntPoint origin_{};

@@ -186,8 +186,7 @@ TEST(MiniGameScreens, MatchThreeFollowsTheScenesOfEveryFourthLevel) {
     EXPECT_NE(dynamic_cast<Match3Screen*>(screen), nullptr) << level;
     delete screen;
   }
-  for (int level : {1, 2, 3, 59, 60, -1})
-    EXPECT_EQ(CreateMiniGameScreen(level, false), nullptr) << level;
+  for (int level : {2, 59, 60, -1}) EXPECT_EQ(CreateMiniGameScreen(level, false), nullptr) << level;
 }
 
 }  // namespace

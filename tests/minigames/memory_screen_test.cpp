@@ -171,9 +171,9 @@ TEST_F(MemoryScreenTest, DamagedSavesStartTheRoundFresh) {
     const char* what;
     std::vector<uint8_t> bytes;
   };
-  for (const Case& c : {Case{"card outside the area", Reseal(outside)},
-                        Case{"coins past the round", Reseal(coins)},
-                        Case{"truncated", Reseal(truncated)}, Case{"checksum", badSum}}) {
+  for (const Case& c :
+       {Case{"card outside the area", Reseal(outside)}, Case{"coins past the round", Reseal(coins)},
+        Case{"truncated", Reseal(truncated)}, Case{"checksum", badSum}}) {
     WriteLevelSave(kMemoryLevel, c.bytes);
     screen = Open(true);
     EXPECT_FALSE(screen->IsResumed()) << c.what;

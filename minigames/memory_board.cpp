@@ -178,7 +178,7 @@ void MemoryBoard::OnMemoryWon() {
 }
 
 void MemoryBoard::PushFirstHint(const char* layout) {
-  if (!firstTime_ || !GetCurrentProfile().firstTimeHints) return;
+  if (!MayShowFirstHint(firstTime_)) return;
   PushMiniGameHint(layout, this, false);
   popupShowing_ = true;
 }
@@ -189,7 +189,7 @@ void MemoryBoard::OnMemoryRevealHalf() {
 
 void MemoryBoard::OnMemoryRevealOver() {
   if (hintButton_) hintButton_->SetActive(true);
-  if (firstTime_ && GetCurrentProfile().firstTimeHints) {
+  if (MayShowFirstHint(firstTime_)) {
     SetTimer(kHintCoinTimer, 1000, 10000, 1);
     PushFirstHint("Data\\HintMemGoal.xml");
   }
@@ -200,11 +200,8 @@ void MemoryBoard::OnMemoryTwoPairsLeft() {
 }
 
 void MemoryBoard::ShowHintCoinHint() {
-  GameLevel* level = GetLevel();
-  if (game_.IsWon() || !level || level->IsStopped()) return;
-  PlayerProfile& profile = GetCurrentProfile();
-  if (profile.hintBits & kHintCoinBit) return;
-  profile.hintBits |= kHintCoinBit;
+  if (game_.IsWon() || !MayShowBitHint(kHintCoinBit, game_.IsPlaying(), GetLevel())) return;
+  GetCurrentProfile().hintBits |= kHintCoinBit;
   PushMiniGameHint("Data\\HintMemHintCoin.xml", nullptr, true);
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/base/random.h"
 #include "game/coin_slot_button.h"
+#include "game/hint_popup_dialog.h"
 #include "minigames/memory_board.h"
 #include "minigames/mini_game_screens.h"
 #include "tests/minigames/minigame_screen_fixture.h"
@@ -182,6 +183,76 @@ TEST_F(MemoryScreenTest, DamagedSavesStartTheRoundFresh) {
     CloseLevel();
     std::filesystem::remove(LevelSavePath(kMemoryLevel));
   }
+}
+
+}  // namespace
+
+namespace {
+
+class MemoryHintTest : public MemoryScreenTest {
+ protected:
+  void SetUp() override {
+    MemoryScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    GetCurrentProfile().firstTimeHints = true;
+    GetCurrentProfile().hintBits = 0;
+  }
+  std::string TopPopup() {
+    auto* popup = dynamic_cast<HintPopupDialog*>(Top());
+    return popup ? popup->GetLayoutPath().CStr() : "";
+  }
+  // Runs until a pop-up is on top, at most ms.
+  std::string WaitForPopup(int ms) {
+    for (int t = 0; t < ms && TopPopup().empty(); t += 50) Elapse(50);
+    return TopPopup();
+  }
+  void ClickOk() {
+    Click(355, 305);
+    Elapse(600);
+  }
+};
+
+TEST_F(MemoryHintTest, TheFirstRoundShowsItsPopUpsOnceAndTheCoinHintAfterFifteenSeconds) {
+  SeedRandom(5);
+  auto* screen = static_cast<MemoryScreen*>(CreateMiniGameScreen(kMemoryLevel, false));
+  SwitchToDialog(screen);
+  EXPECT_EQ(WaitForPopup(4000), "Data\\HintMemFirst.xml");  // the middle of the reveal
+  EXPECT_TRUE(screen->GetMemoryBoard()->IsPopupShowing());
+  ClickOk();
+  EXPECT_FALSE(screen->GetMemoryBoard()->IsPopupShowing());
+  EXPECT_EQ(WaitForPopup(3500), "Data\\HintMemGoal.xml");  // the reveal's end
+  ClickOk();
+  EXPECT_FALSE(screen->GetMemoryBoard()->IsFirstTime());
+  EXPECT_EQ(Top(), screen);
+  // Fifteen seconds without a pair: the hint coin's pop-up, once.
+  Elapse(12000);
+  EXPECT_EQ(Top(), screen);
+  EXPECT_EQ(WaitForPopup(5000), "Data\\HintMemHintCoin.xml");
+  EXPECT_TRUE(GetCurrentProfile().hintBits & MemoryBoard::kHintCoinBit);
+  ClickOk();
+  EXPECT_EQ(Top(), screen);
+  Elapse(16500);
+  EXPECT_EQ(Top(), screen);
+}
+
+TEST_F(MemoryHintTest, AResumedRoundAndAReplayingPlayerSeeNoFirstPopUps) {
+  GetCurrentProfile().firstTimeHints = false;
+  MemoryScreen* screen = Open(false);
+  EXPECT_EQ(Top(), screen);
+  // The bit-carrying pop-up still shows: the first use of a hint coin.
+  IntPoint at{};
+  screen->GetMemoryBoard()->GetHintButton()->GetScreenPosition(&at);
+  Click(at.x + 5, at.y + 5);
+  EXPECT_EQ(TopPopup(), "Data\\HintMemHintCoin.xml");
+  ClickOk();
+  Elapse(4200);
+  CloseLevel();
+  GetCurrentProfile().firstTimeHints = true;
+  GetCurrentProfile().hintBits = 0;
+  screen = Open(true);
+  ASSERT_TRUE(screen->IsResumed());
+  EXPECT_EQ(Top(), screen);
+  EXPECT_FALSE(screen->GetMemoryBoard()->IsFirstTime());
 }
 
 }  // namespace

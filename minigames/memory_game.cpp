@@ -137,6 +137,7 @@ void MemoryGame::Update(int delta, int now) {
     } else if (revealLeft_ <= 0) {
       revealLeft_ = 0;
       playing_ = true;
+      lastMatchTime_ = now;
       if (listener_) listener_->OnMemoryRevealOver();
     }
     // A row's turning sound once per half, when the row still holds a card.
@@ -151,7 +152,6 @@ void MemoryGame::Update(int delta, int now) {
         }
       }
     }
-    (void)now;
     return;
   }
   if (compareLeft_ > 0) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/services.h"
+#include "engine/data/layout_item.h"
 #include "engine/ui/layer_host.h"
 #include "engine/ui/particle_engine.h"
 #include "game/game_globals.h"
@@ -331,7 +332,7 @@ bool JigsawBoard::Update() {
       winFade_ = winFade_ + delta >= kWinFadeMs ? kWinFadeMs : winFade_ + delta;
       const int alpha = 255 - winFade_ * 255 / kWinFadeMs;
       if (Layer* button = GetWinFadeButton()) button->SetAlpha(alpha);
-      if (Layer* group = GetWinFadeGroup()) group->SetAlpha(alpha);
+      if (goalGroup_) goalGroup_->SetAlpha(alpha);
       if (winFade_ == kWinFadeMs && !finishShown_ && GetLevel()) {
         finishShown_ = true;
         GetLevel()->ShowFinish();

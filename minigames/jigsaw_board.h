@@ -7,6 +7,7 @@
 #include "minigames/jigsaw_piece.h"
 
 class Image;
+struct GroupLayoutItem;
 class ParticleEngine;
 
 class JigsawBoard : public GameBoard {
@@ -50,6 +51,9 @@ class JigsawBoard : public GameBoard {
   void GetPieceSize(int column, int row, int parity, int* width, int* height, int* shadowId);
   void BuildPieces(int paintingId, int parity, bool resume);
 
+  // The panel's goal, faded out with the pause button at the win; not owned.
+  void SetGoalGroup(GroupLayoutItem* group) { goalGroup_ = group; }
+
   // Where a piece belongs on the board.
   IntPoint TargetOf(const JigsawPiece& piece) const;
 
@@ -78,6 +82,7 @@ class JigsawBoard : public GameBoard {
   void StartDragOf(int x, int y);
 
   Image* cut_ = nullptr;
+  GroupLayoutItem* goalGroup_ = nullptr;
   // Where the puzzle's picture lies in the painting, and the part of it the pieces cover.
   IntPoint paintingOffset_{};
   Rect solved_{};

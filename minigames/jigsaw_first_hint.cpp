@@ -1,5 +1,6 @@
 #include "minigames/jigsaw_first_hint.h"
 
+#include "engine/data/layout_item.h"
 #include "game/game_ids.h"
 
 JigsawFirstHint::JigsawFirstHint() : Layer("Data\\HintJigsawFirst.xml") {}
@@ -9,10 +10,15 @@ void JigsawFirstHint::OnCreate() {
 }
 
 void JigsawFirstHint::OnLoaded() {
-  groupA_ = FindChild(ids::GRP_PUZZLE_HINTFIRST_A);
-  groupB_ = FindChild(ids::GRP_PUZZLE_HINTFIRST_B);
+  // The groups belong to the cached layout: each round starts from the first words.
+  groupA_ = FindLayoutGroup(ids::GRP_PUZZLE_HINTFIRST_A);
+  groupB_ = FindLayoutGroup(ids::GRP_PUZZLE_HINTFIRST_B);
+  if (groupA_) {
+    groupA_->visible = true;
+    groupA_->SetAlpha(255);
+  }
   if (groupB_) {
-    groupB_->SetVisible(false);
+    groupB_->visible = false;
     groupB_->SetAlpha(0);
   }
   SubscribeUpdate(true, false);
@@ -24,7 +30,7 @@ bool JigsawFirstHint::Update() {
     fading_ = false;
     return false;
   }
-  groupB_->SetVisible(true);
+  groupB_->visible = true;
   const int step = GetFrameDelta() / 4;
   int a = groupA_->GetAlpha() - step;
   int b = groupB_->GetAlpha() + step;
@@ -35,7 +41,7 @@ bool JigsawFirstHint::Update() {
     SubscribeUpdate(false, false);
   }
   groupA_->SetAlpha(a);
-  groupB_->SetAlpha(b > 255 ? 255 : b);
+  groupB_->SetAlpha(b);
   RequestRedraw();
   return true;
 }

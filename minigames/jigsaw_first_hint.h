@@ -3,6 +3,8 @@
 // second group cross-fades in over the first; a click on it hides it for good.
 #include "engine/ui/layer.h"
 
+struct GroupLayoutItem;
+
 class JigsawFirstHint : public Layer {
  public:
   static constexpr int kSecondGroupMs = 20000;
@@ -14,12 +16,12 @@ class JigsawFirstHint : public Layer {
   bool Update() override;
   bool OnLButtonDown(int keys, int x, int y) override;
 
-  Layer* GetGroupA() const { return groupA_; }
-  Layer* GetGroupB() const { return groupB_; }
+  GroupLayoutItem* GetGroupA() const { return groupA_; }
+  GroupLayoutItem* GetGroupB() const { return groupB_; }
 
  private:
   int startTime_ = 0;
-  Layer* groupA_ = nullptr;
-  Layer* groupB_ = nullptr;
+  GroupLayoutItem* groupA_ = nullptr;
+  GroupLayoutItem* groupB_ = nullptr;
   bool fading_ = true;
 };

@@ -1,5 +1,6 @@
 #include "minigames/jigsaw_screen.h"
 
+#include "engine/data/layout_item.h"
 #include "game/game_globals.h"
 #include "game/game_ids.h"
 #include "game/level_hud.h"
@@ -23,8 +24,10 @@ void JigsawScreen::CreateChildren() {
   jigsawBoard_ = new JigsawBoard();
   board_ = jigsawBoard_;
   AddLayer(jigsawBoard_, 0, 0);
-  jigsawBoard_->SetWinFadeLayers(panel_->FindChild(ids::BTN_MENU_PAUSE),
-                                 panel_->FindChild(ids::GRP_MINIGAME_GOAL));
+  GroupLayoutItem* goal = panel_->FindLayoutGroup(ids::GRP_MINIGAME_GOAL);
+  minigame::ResetGroup(goal);
+  jigsawBoard_->SetWinFadeLayers(panel_->FindChild(ids::BTN_MENU_PAUSE), nullptr);
+  jigsawBoard_->SetGoalGroup(goal);
   overlay_ = new SlidingPanel();
   AddLayer(overlay_, 0, 0);
   hud_ = new LevelHud(kind_);

@@ -2,6 +2,7 @@
 
 #include "engine/base/transform2d.h"
 #include "engine/core/services.h"
+#include "engine/data/layout_item.h"
 #include "engine/ui/particle_engine.h"
 #include "game/coin_slot_button.h"
 #include "game/game_globals.h"
@@ -23,8 +24,8 @@ constexpr int kFacesPerSheet = 64;
 
 }  // namespace
 
-MemoryBoard::MemoryBoard(Layer* hintGroup)
-    : GameBoard("Data\\GameBoardMemory.xml"), hintGroup_(hintGroup) {
+MemoryBoard::MemoryBoard(GroupLayoutItem* hintGroup, GroupLayoutItem* goalGroup)
+    : GameBoard("Data\\GameBoardMemory.xml"), hintGroup_(hintGroup), goalGroup_(goalGroup) {
   game_.SetListener(this);
 }
 
@@ -66,6 +67,12 @@ void MemoryBoard::OnLoaded() {
   const int location = next >= 0 && next < kLevelCount ? LevelLocations[next] : 0;
   paintingId_ = ids::IMG_PUZZLE_TOR + (IsValidLocation(location) ? location : 0);
   ReloadImage(paintingId_);
+  ImageInfo painting{};
+  GetImageSize(paintingId_, &painting);
+  const int pw = painting.width < kPaintingWidth ? painting.width : kPaintingWidth;
+  const int ph = painting.height < kPaintingHeight ? painting.height : kPaintingHeight;
+  paintingSrc_ = Rect{(painting.width - pw) / 2, (painting.height - ph) / 2,
+                      (painting.width - pw) / 2 + pw, (painting.height - ph) / 2 + ph};
   delete background_;
   background_ = CreateImage(board_.right - board_.left, board_.bottom - board_.top, -1);
   explode_[0] = dynamic_cast<ParticleEngine*>(FindElement(ids::PARTICLE_EXPLODE_TILE));
@@ -100,7 +107,8 @@ void MemoryBoard::BuildBackground() {
   const Rect all{0, 0, board_.right - board_.left, board_.bottom - board_.top};
   BlendImageRect(background_, &all, 255, 0x000000);
   DrawImageOntoImage(background_, 0, 0, ids::IMG_TILE_GRID_AREA, nullptr, 255);
-  DrawImageOntoImage(background_, paintingOffset_.x, paintingOffset_.y, paintingId_, nullptr, 255);
+  DrawImageOntoImage(background_, paintingOffset_.x, paintingOffset_.y, paintingId_, &paintingSrc_,
+                     255);
   const Rect veil{paintingOffset_.x, paintingOffset_.y, paintingOffset_.x + kPaintingWidth,
                   paintingOffset_.y + kPaintingHeight};
   BlendImageRect(background_, &veil, 100, 0xFFFFFF);
@@ -109,8 +117,12 @@ void MemoryBoard::BuildBackground() {
   RequestRedraw();
 }
 
+bool MemoryBoard::IsHintGroupShown() const {
+  return hintGroup_ && hintGroup_->visible;
+}
+
 void MemoryBoard::ShowHintControls(bool show) {
-  if (hintGroup_) hintGroup_->SetVisible(show);
+  if (hintGroup_) hintGroup_->visible = show;
   if (hintButton_) hintButton_->SetVisible(show);
 }
 
@@ -125,9 +137,11 @@ bool MemoryBoard::Update() {
     if (winFade_ < kWinFadeMs) {
       winFade_ = winFade_ + delta >= kWinFadeMs ? kWinFadeMs : winFade_ + delta;
       const int alpha = 255 - winFade_ * 255 / kWinFadeMs;
-      for (Layer* layer :
-           {GetWinFadeButton(), GetWinFadeGroup(), hintGroup_, static_cast<Layer*>(hintButton_)}) {
+      for (Layer* layer : {GetWinFadeButton(), static_cast<Layer*>(hintButton_)}) {
         if (layer) layer->SetAlpha(alpha);
+      }
+      for (GroupLayoutItem* group : {hintGroup_, goalGroup_}) {
+        if (group) group->SetAlpha(alpha);
       }
       if (winFade_ == kWinFadeMs && !finishShown_ && GetLevel()) {
         finishShown_ = true;
@@ -252,8 +266,8 @@ void MemoryBoard::Draw() {
   const bool won = game_.IsWon();
   const int fade = won ? winFade_ * 255 / kWinFadeMs : 0;
   if (won) {
-    DrawImage(board_.left + paintingOffset_.x, board_.top + paintingOffset_.y, paintingId_, nullptr,
-              255, nullptr);
+    DrawImage(board_.left + paintingOffset_.x, board_.top + paintingOffset_.y, paintingId_,
+              &paintingSrc_, 255, nullptr);
   }
   if (background_)
     DrawImageObject(board_.left, board_.top, background_, nullptr, 255 - fade, nullptr);

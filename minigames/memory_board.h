@@ -7,6 +7,7 @@
 #include "minigames/memory_game.h"
 
 class CoinSlotButton;
+struct GroupLayoutItem;
 class Image;
 class ParticleEngine;
 
@@ -17,8 +18,9 @@ class MemoryBoard : public GameBoard, public MemoryListener {
   static constexpr int kHintCoinTimer = 8192;
   static constexpr int kNoMatchHintMs = 15000;
 
-  // hintGroup: the panel's hint group, faded and hidden with the hint coins; not owned.
-  explicit MemoryBoard(Layer* hintGroup);
+  // hintGroup: the panel's hint group, faded and hidden with the hint coins; goalGroup: the
+  // panel's goal, faded at the win. Neither is owned; either may be null.
+  MemoryBoard(GroupLayoutItem* hintGroup, GroupLayoutItem* goalGroup);
   ~MemoryBoard() override;
 
   // Layer.
@@ -56,6 +58,7 @@ class MemoryBoard : public GameBoard, public MemoryListener {
   bool IsFirstTime() const { return firstTime_; }
   bool IsPopupShowing() const { return popupShowing_; }
   bool IsWon() const { return game_.IsWon(); }
+  bool IsHintGroupShown() const;
   int GetWinFade() const { return winFade_; }
 
  private:
@@ -66,11 +69,14 @@ class MemoryBoard : public GameBoard, public MemoryListener {
 
   MemoryGame game_;
   CoinSlotButton* hintButton_ = nullptr;
-  Layer* hintGroup_;
+  GroupLayoutItem* hintGroup_;
+  GroupLayoutItem* goalGroup_;
   Rect board_{};
   IntPoint paintingOffset_{};
   IntPoint faceOffset_{};
   int paintingId_ = -1;
+  // The part of the painting under the cards: its middle 588 by 336, or all of a smaller one.
+  Rect paintingSrc_{};
   Image* background_ = nullptr;
   int cardWidth_ = 0, cardHeight_ = 0, faceWidth_ = 0, faceHeight_ = 0;
   bool firstTime_ = false;

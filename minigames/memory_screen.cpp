@@ -1,6 +1,7 @@
 #include "minigames/memory_screen.h"
 
 #include "engine/core/services.h"
+#include "engine/data/layout_item.h"
 #include "game/game_ids.h"
 #include "game/game_menu_dialog.h"
 #include "game/level_hud.h"
@@ -35,6 +36,12 @@ const char* FinishText(int level, String* out) {
   return out->CStr();
 }
 
+void ResetGroup(GroupLayoutItem* group) {
+  if (!group) return;
+  group->visible = true;
+  group->SetAlpha(255);
+}
+
 void ShowLostMessage() {
   PushDialog(new NotifyDlg("Data\\GameMiniGameLost.xml", ids::IDR_OGG_GAME_LOST), true, true, true);
 }
@@ -46,11 +53,15 @@ MemoryScreen::MemoryScreen(bool resume) : GameLevel(kLevelMemory, resume) {}
 void MemoryScreen::CreateChildren() {
   panel_ = new Layer("Data\\GameBoardMemoryBottom.xml");
   AddLayer(panel_, 0, 0);
-  memoryBoard_ = new MemoryBoard(panel_->FindChild(ids::GRP_MINIGAME_HINT));
+  // The groups belong to the cached layout: a new round starts them shown and opaque again.
+  GroupLayoutItem* hint = panel_->FindLayoutGroup(ids::GRP_MINIGAME_HINT);
+  GroupLayoutItem* goal = panel_->FindLayoutGroup(ids::GRP_MINIGAME_GOAL);
+  minigame::ResetGroup(hint);
+  minigame::ResetGroup(goal);
+  memoryBoard_ = new MemoryBoard(hint, goal);
   board_ = memoryBoard_;
   AddLayer(memoryBoard_, 0, 0);
-  memoryBoard_->SetWinFadeLayers(panel_->FindChild(ids::BTN_MENU_PAUSE),
-                                 panel_->FindChild(ids::GRP_MINIGAME_GOAL));
+  memoryBoard_->SetWinFadeLayers(panel_->FindChild(ids::BTN_MENU_PAUSE), nullptr);
   overlay_ = new SlidingPanel();
   AddLayer(overlay_, 0, 0);
   hud_ = new LevelHud(kind_);

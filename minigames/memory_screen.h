@@ -6,6 +6,7 @@
 #include "game/game_level.h"
 
 class MemoryBoard;
+struct GroupLayoutItem;
 
 class MemoryScreen : public GameLevel {
  public:
@@ -36,6 +37,8 @@ namespace minigame {
 bool HandleScreenCommand(GameLevel* screen, int id);
 // The name of the place the player travels to next; null past the last level.
 const char* FinishText(int level, String* out);
+// A group of a cached layout shown and opaque, as a new round starts.
+void ResetGroup(GroupLayoutItem* group);
 // The lost message of a countdown run out.
 void ShowLostMessage();
 }  // namespace minigame

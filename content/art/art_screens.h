@@ -25,6 +25,7 @@ std::vector<ArtImage> MainMenuArt();   // the main menu's painting and its board
 std::vector<ArtImage> DialogsArt();    // dialog panels and their pictures
 std::vector<ArtImage> LevelArt();      // the level screens: HUD, object list, coins
 std::vector<ArtImage> MiniGamesArt();  // the tile games' pieces, wood, arrows and panels
+std::vector<ArtImage> PuzzlesArt();    // memory's cards and the jigsaw's piece shapes
 
 // The six player characters: a person or an animal on a medallion of its own colour.
 struct Character {

@@ -14,6 +14,7 @@ namespace {
 const ArtScreen kArtScreens[] = {
     {"splash", SplashArt},   {"controls", ControlsArt}, {"main_menu", MainMenuArt},
     {"dialogs", DialogsArt}, {"level", LevelArt},       {"minigames", MiniGamesArt},
+    {"puzzles", PuzzlesArt},
 };
 
 bool EndsWith(const std::string& s, const char* tail) {
@@ -25,6 +26,7 @@ bool Write(const Canvas& canvas, const std::string& path, bool preview) {
   if (preview) return canvas.WritePng(path + ".png");
   if (EndsWith(path, ".jpg")) return canvas.WriteJpeg(path, Hex(0x000000), 92);
   if (EndsWith(path, ".bmp")) return canvas.WriteBmp(path, Hex(0x000000));
+  if (EndsWith(path, "_mask.png")) return canvas.WriteGreyPng(path);
   return canvas.WritePng(path);
 }
 

@@ -71,6 +71,8 @@ TEST_F(Match3ScreenTest, TheIntroFallsThenPlayStartsAndAGroupScores) {
   ASSERT_TRUE(grid->IsPlaying());
   EXPECT_EQ(grid->GetRound(), kLevel / 4);
   EXPECT_EQ(screen->GetTimeLimit(), 600);
+  // Without a name in the layouts the finish title names the location by its code.
+  EXPECT_STREQ(screen->GetFinishText(), LocationCodes[LevelLocations[kLevel + 1]]);
   // The painting is the next level's location.
   EXPECT_EQ(screen->GetMatch3Board()->GetPaintingId(),
             ids::IMG_PUZZLE_TOR + LevelLocations[kLevel + 1]);

@@ -177,6 +177,8 @@ int main(int argc, char** argv) {
   Shot("10_finish_title");
   Pump(3000);
   Shot("11_after_the_win");
+  Pump(4500);
+  Shot("12_summary");
   QuitApplication();
   return app.Run();
 }

@@ -275,6 +275,13 @@ void HiddenObjectBoard::StartPlay() {
     SetTimer(kTimerReminder, 1000, 10000, 1);
 }
 
+bool HiddenObjectBoard::IsPlayable() const {
+  if (scene_ == nullptr) return false;
+  for (const SceneObject* entry : objects_)
+    if (entry == nullptr) return false;
+  return true;
+}
+
 bool HiddenObjectBoard::IsFlightPlaying() const {
   return (objectFlight_ && objectFlight_->IsPlaying()) || (coinFlight_ && coinFlight_->IsPlaying());
 }
@@ -472,6 +479,10 @@ bool HiddenObjectBoard::Glint() {
 }
 
 bool HiddenObjectBoard::OnTimer(int id, int index) {
+  if (id == kTimerUnplayable) {
+    if (HiddenObjectLevel* owner = SceneLevel()) owner->ShowUnplayableMessage();
+    return false;
+  }
   if (finished_ || LevelStopped()) return false;
   PlayerProfile& profile = GetCurrentProfile();
   switch (id) {

@@ -35,6 +35,7 @@ class HiddenObjectBoard : public GameBoard, public SceneSurface {
   static constexpr int kTimerReminder = 16;
   static constexpr int kTimerThreeLeft = 366;
   static constexpr int kTimerGlint = 414;
+  static constexpr int kTimerUnplayable = 2;
   static constexpr int kScoreCoinX = 400;
   static constexpr int kScoreCoinY = 250;
 
@@ -76,6 +77,8 @@ class HiddenObjectBoard : public GameBoard, public SceneSurface {
   // where they fly off): they are counted now. The level calls it when it closes.
   void FlushPendingFind();
 
+  // The scene document was found and gave the level all twelve entries.
+  bool IsPlayable() const;
   SceneObjectList* GetScene() const { return scene_; }
   SceneObject* const* GetObjectList() const { return objects_; }
   Image* GetSceneImage() const { return sceneImage_; }

@@ -95,10 +95,9 @@ struct LayoutWalk {
     if (musicRoot.empty()) return;
     std::string native = musicRoot + "/";
     for (char c : path) native += c == '\\' ? '/' : c;
-    std::error_code error;
-    if (!std::filesystem::exists(native, error)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(native, ec))
       Fault(element + " names " + path + ", not found loose");
-    }
   }
 
   void Walk(const XmlNode& node, std::string folder, const std::string& groupFolder) {

@@ -8,6 +8,7 @@
 #include "engine/ui/anim_keyframe.h"
 #include "game/game_board.h"
 #include "game/scene_object_list.h"
+#include "game/scene_picture.h"
 
 class AnimationEffect;
 class HiddenObjectLevel;
@@ -24,7 +25,7 @@ struct CoinCounts {
   int score2000 = 0;
 };
 
-class HiddenObjectBoard : public GameBoard, public SceneSurface {
+class HiddenObjectBoard : public GameBoard {
  public:
   static constexpr int kObjectFlightId = 446;
   static constexpr int kCoinFlightId = 448;
@@ -57,11 +58,10 @@ class HiddenObjectBoard : public GameBoard, public SceneSurface {
   void SetRelaxedMode(bool on) override;
   bool Serialize(SaveArchive& archive) override;
 
-  // SceneSurface: what the scene document paints and tests through.
-  void DrawOntoScene(int x, int y, int imageId) override;
-  void DrawCoinOntoScene(int x, int y, int kind) override;
-  bool GetSceneImageSize(int imageId, int* width, int* height) const override;
-  bool HitTestSceneImage(int imageId, int x, int y, int alphaThreshold, int radius) const override;
+  // What the scene document paints through: the image by id, or a cell of the coin strip, into
+  // the scene image.
+  void DrawOntoScene(int x, int y, int imageId) { picture_.DrawOntoScene(x, y, imageId); }
+  void DrawCoinOntoScene(int x, int y, int kind) { picture_.DrawCoinOntoScene(x, y, kind); }
 
   void FoundObject(SceneObject* object);
   void ShowHint();
@@ -102,6 +102,8 @@ class HiddenObjectBoard : public GameBoard, public SceneSurface {
   SceneObjectList* scene_ = nullptr;
   SceneObject* objects_[SceneObjectList::kListSize] = {};
   Image* sceneImage_ = nullptr;
+  // The scene's surface: paints into the scene image, measures and tests with this layer.
+  ScenePicture picture_{this, nullptr};
   AnimationEffect* objectFlight_ = nullptr;
   AnimationEffect* coinFlight_ = nullptr;
   ParticleEngine* hintParticles_ = nullptr;

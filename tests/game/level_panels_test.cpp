@@ -3,10 +3,13 @@
 // relaxed mode.
 #include <gtest/gtest.h>
 
+#include "game/game_menu_dialog.h"
 #include "game/game_messages.h"
+#include "game/help_dialog.h"
 #include "game/hint_popup_dialog.h"
 #include "game/object_list_panel.h"
 #include "game/relaxed_mode_dialog.h"
+#include "game/sliding_panel.h"
 #include "tests/game/level_fixture.h"
 
 namespace {
@@ -122,6 +125,38 @@ TEST_F(LevelPanelsTest, TheTimeLowPopUpOffersRelaxedModeOnlyWhenItIsOff) {
   popup->SetOfferRelaxed(true);
   EXPECT_TRUE(popup->OnCommand(ids::BTN_OK));
   EXPECT_EQ(Top(), level);
+}
+
+TEST_F(LevelPanelsTest, TheMenusInstructionsTurnTheScenesEightPagesAndCloseBackToTheLevel) {
+  Write("Data\\HelpBG.xml", ButtonXml("BTN_LEFTARROW", 150, 456) +
+                                ButtonXml("BTN_CLOSE", 320, 456) +
+                                ButtonXml("BTN_RIGHTARROW", 490, 456));
+  HiddenObjectLevel* level = OpenLevel(false);
+  EXPECT_TRUE(level->OnCommand(ids::BTN_MENU_PAUSE));
+  EXPECT_TRUE(level->IsPausePending());
+  EXPECT_TRUE(level->GetOverlay()->IsVisible());
+  auto* menu = dynamic_cast<GameMenuDialog*>(Top());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->OnCommand(ids::BTN_INSTRUCTIONS));
+  auto* help = dynamic_cast<HelpDialog*>(Top());
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->GetPageCount(), 8);
+  ASSERT_NE(help->GetPreviousButton(), nullptr);
+  ASSERT_NE(help->GetNextButton(), nullptr);
+  EXPECT_FALSE(help->GetPreviousButton()->IsActive());
+  EXPECT_TRUE(help->GetNextButton()->IsActive());
+  EXPECT_TRUE(help->GetPage(0)->IsVisible());
+  EXPECT_FALSE(help->GetPage(1)->IsVisible());
+  for (int i = 0; i < 9; ++i) help->OnCommand(ids::BTN_RIGHTARROW);  // the last two do nothing
+  EXPECT_EQ(help->GetCurrentPage(), 7);
+  EXPECT_TRUE(help->GetPreviousButton()->IsActive());
+  EXPECT_FALSE(help->GetNextButton()->IsActive());
+  EXPECT_TRUE(help->GetPage(7)->IsVisible());
+  EXPECT_FALSE(help->GetPage(6)->IsVisible());
+  EXPECT_TRUE(help->OnCommand(ids::BTN_CLOSE));
+  EXPECT_EQ(Top(), level);
+  EXPECT_FALSE(level->IsPausePending());
+  EXPECT_FALSE(level->GetOverlay()->IsVisible());
 }
 
 }  // namespace

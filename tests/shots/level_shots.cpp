@@ -166,7 +166,14 @@ int main(int argc, char** argv) {
   level->OnCommand(ids::BTN_MENU_PAUSE);
   Shot("09_game_menu");
   if (Dialog* top = GetGameApplication().GetEngine().GetTopDialog())
-    top->OnCommand(ids::BTN_CONTINUE);
+    top->OnCommand(ids::BTN_INSTRUCTIONS);
+  Pump(600);
+  Shot("09b_instructions");
+  if (Dialog* top = GetGameApplication().GetEngine().GetTopDialog()) {
+    top->OnCommand(ids::BTN_RIGHTARROW);
+    Shot("09c_instructions_page_2");
+    top->OnCommand(ids::BTN_CLOSE);
+  }
   Pump(800);
   for (int i = 4; i < 12; ++i) {
     ClosePopups();

@@ -51,6 +51,8 @@ void GameLevel::Serialize(SaveArchive* archive) {
 }
 
 void GameLevel::StartPlay() {
+  // A level stopped before its play began (its content could not be set up) never starts.
+  if (stopped_) return;
   hud_->StartClock();
   board_->StartPlay();
 }

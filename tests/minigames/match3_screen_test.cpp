@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "minigames/match3_board.h"
+#include "minigames/match70_screen.h"
 #include "minigames/mini_game_screens.h"
 #include "tests/game/level_fixture.h"
 
@@ -182,13 +183,18 @@ TEST_F(Match3ScreenTest, DamagedSavesStartTheRoundFresh) {
 
 namespace {
 
-TEST(MiniGameScreens, MatchThreeFollowsTheScenesOfEveryFourthLevel) {
+TEST(MiniGameScreens, TheTileGamesFollowTheirScenes) {
   for (int level : {0, 4, 56}) {
     Dialog* screen = CreateMiniGameScreen(level, false);
     EXPECT_NE(dynamic_cast<Match3Screen*>(screen), nullptr) << level;
     delete screen;
   }
-  for (int level : {1, 2, 3, 59, 60, -1})
+  for (int level : {2, 6, 58}) {
+    Dialog* screen = CreateMiniGameScreen(level, false);
+    EXPECT_NE(dynamic_cast<Match70Screen*>(screen), nullptr) << level;
+    delete screen;
+  }
+  for (int level : {1, 3, 59, 60, -1})
     EXPECT_EQ(CreateMiniGameScreen(level, false), nullptr) << level;
 }
 

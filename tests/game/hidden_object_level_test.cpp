@@ -401,4 +401,27 @@ TEST_F(HiddenObjectLevelTest, AMissingSceneStandsStillUnderAMessage) {
   EXPECT_NE(dynamic_cast<MainMenu*>(Top()), nullptr);
 }
 
+TEST_F(HiddenObjectLevelTest, SpaceCutsTheEndShortOnceTheFinishTitleShows) {
+  GetCurrentProfile().coinsHeld[kCoinHint] = 1;
+  HiddenObjectLevel* level = OpenLevel(false);
+  LevelHud* hud = level->GetHud();
+  FindEntries(level, 11, 5200);  // apart enough for no quick-find bonus
+  Find(level, Board(level)->GetObjectList()[11], 0);
+  ASSERT_TRUE(hud->IsFinished());
+  const int secondsLeft = hud->GetSecondsLeft();
+  EXPECT_GT(secondsLeft, 600);
+  hud->OnChar(' ', 1, 0);  // before the title: nothing
+  EXPECT_FALSE(hud->IsCommitted());
+  for (int t = 0; t < 5000 && !hud->IsFinishTitleShown(); t += 50) Elapse(50);
+  ASSERT_TRUE(hud->IsFinishTitleShown());
+  hud->OnChar(' ', 1, 0);
+  EXPECT_TRUE(hud->IsCommitted());
+  EXPECT_EQ(hud->GetTimeBonus(), secondsLeft * LevelHud::kTimeBonusPerSecond);
+  EXPECT_EQ(hud->GetCoinBonus(), LevelHud::kCoinBonus);
+  EXPECT_EQ(hud->GetPoints(), SumOfFindValues(12));
+  EXPECT_EQ(GetCurrentProfile().totalScore,
+            hud->GetPoints() + hud->GetBonus() + secondsLeft * 10 + LevelHud::kCoinBonus);
+  EXPECT_EQ(GetHighScoreTable().sceneBestSeconds[kLevel], secondsLeft);
+}
+
 }  // namespace

@@ -101,6 +101,9 @@ class SdlBackend : public WindowBackend {
   bool Init() override {
     if (ready_) return true;
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A window surface is the system's own framebuffer: otherwise SDL builds it on a hidden
+    // OpenGL renderer, which recreates the window and puts SDL's software renderer on OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     wakeEvent_ = SDL_RegisterEvents(1);
     ready_ = true;

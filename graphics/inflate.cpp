@@ -96,6 +96,8 @@ class BitReader {
   }
 
  private:
+  friend class Inflater;  // its fast loop keeps the reader's state in registers
+
   bool NextSpan() {
     if (ended_) return false;
     while (source_->refill != nullptr &&
@@ -114,13 +116,24 @@ class BitReader {
 };
 
 // What a code stands for, ready to use: one 32-bit entry per symbol.
-//   bits 0-3   the code's length in bits (never 0 in a decoded entry)
-//   bits 4-7   extra bits that follow the code (lengths and distances)
-//   bit 8      a literal byte; bit 9 the end of the block; bit 10 a symbol no stream may use
+//   bits 0-4   the code's length in bits (never 0 in a decoded entry); bits 5-7 are clear, so
+//              the entry itself is the shift count that drops the code
+//   bits 8-11  extra bits that follow the code (lengths and distances)
+//   bit 12     a literal byte; bit 13 the end of the block; bit 14 a symbol no stream may use
 //   bits 16-31 the literal byte, the base length or distance, or the plain symbol
-constexpr uint32_t kLiteral = 1u << 8;
-constexpr uint32_t kEndOfBlock = 1u << 9;
-constexpr uint32_t kInvalid = 1u << 10;
+constexpr uint32_t kLiteral = 1u << 12;
+constexpr uint32_t kEndOfBlock = 1u << 13;
+constexpr uint32_t kInvalid = 1u << 14;
+
+inline uint32_t EntryValue(uint32_t entry) {
+  return entry >> 16;
+}
+inline int EntryExtra(uint32_t entry) {
+  return static_cast<int>((entry >> 8) & 15);
+}
+inline int EntryLength(uint32_t entry) {
+  return static_cast<int>(entry & 63);
+}
 
 enum class Alphabet { kLengths, kLiteralLength, kDistance };
 
@@ -132,11 +145,11 @@ uint32_t Meaning(Alphabet alphabet, int sym) {
       if (sym == 256) return kEndOfBlock;
       if (sym >= 286) return kInvalid;
       return static_cast<uint32_t>(kLengthBase[sym - 257]) << 16 |
-             static_cast<uint32_t>(kLengthExtra[sym - 257]) << 4;
+             static_cast<uint32_t>(kLengthExtra[sym - 257]) << 8;
     case Alphabet::kDistance:
       if (sym >= 30) return kInvalid;
       return static_cast<uint32_t>(kDistanceBase[sym]) << 16 |
-             static_cast<uint32_t>(kDistanceExtra[sym]) << 4;
+             static_cast<uint32_t>(kDistanceExtra[sym]) << 8;
     case Alphabet::kLengths:
     default:
       return plain;
@@ -196,7 +209,7 @@ struct HuffmanCode {
     const uint64_t bits = reader->Peek();
     const uint32_t entry = fast[bits & ((1u << Bits) - 1)];
     if (entry != 0) {
-      const int len = entry & 15;
+      const int len = EntryLength(entry);
       if (len > reader->Available()) return 0;
       reader->Drop(len);
       return entry;
@@ -219,16 +232,13 @@ struct HuffmanCode {
 };
 
 // Most literal and length codes are short; distance codes are fewer and rarely long.
-using LiteralCode = HuffmanCode<11>;
-using DistanceCode = HuffmanCode<9>;
+constexpr int kLiteralBits = 11;
+constexpr int kDistanceBits = 10;
+constexpr uint32_t kLiteralMask = (1u << kLiteralBits) - 1;
+constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
+using LiteralCode = HuffmanCode<kLiteralBits>;
+using DistanceCode = HuffmanCode<kDistanceBits>;
 using LengthsCode = HuffmanCode<7>;
-
-inline uint32_t EntryValue(uint32_t entry) {
-  return entry >> 16;
-}
-inline int EntryExtra(uint32_t entry) {
-  return static_cast<int>((entry >> 4) & 15);
-}
 
 struct FixedCodes {
   LiteralCode literal;
@@ -349,8 +359,102 @@ class Inflater {
     return Codes(literal_, distance_);
   }
 
+  enum FastResult { kBlockEnd, kBroken, kCareful };
+
+  // The common case with the reader's state in locals: at least eight bytes left in the span
+  // and room for the longest match and its slack. Everything else (span ends, the end of the
+  // output, codes longer than the tables) goes to the careful path one symbol at a time.
+  FastResult FastCodes(const LiteralCode& literal, const DistanceCode& distance) {
+    constexpr uint32_t kRoom = 258 + 8;
+    if (size_ - pos_ < kRoom) return kCareful;
+    uint64_t bits = reader_.bits_;
+    int count = reader_.count_;
+    const uint8_t* next = reader_.source_->next;
+    const uint8_t* const spanEnd = reader_.source_->end;
+    // Locals, so that the output's byte stores cannot make the compiler reload them.
+    uint8_t* const base = out_;
+    const uint32_t* const literalFast = literal.fast;
+    const uint32_t* const distanceFast = distance.fast;
+    uint8_t* to = base + pos_;
+    uint8_t* const toLimit = base + size_ - kRoom;
+    FastResult result = kCareful;
+    while (to <= toLimit) {
+      if (count < 48) {
+        if (spanEnd - next < 8) break;
+        uint64_t word;
+        std::memcpy(&word, next, 8);
+        bits |= word << count;
+        const int bytes = (63 - count) >> 3;
+        next += bytes;
+        count += bytes * 8;
+      }
+      uint32_t entry = literalFast[bits & kLiteralMask];
+      if (entry & kLiteral) {
+        // Table codes have at most 11 bits, so the 48 bits on hand hold three literals; a
+        // match after them waits for the next top-up.
+        bits >>= EntryLength(entry);
+        count -= EntryLength(entry);
+        *to++ = static_cast<uint8_t>(entry >> 16);
+        entry = literalFast[bits & kLiteralMask];
+        if (!(entry & kLiteral)) continue;
+        bits >>= EntryLength(entry);
+        count -= EntryLength(entry);
+        *to++ = static_cast<uint8_t>(entry >> 16);
+        entry = literalFast[bits & kLiteralMask];
+        if (!(entry & kLiteral)) continue;
+        bits >>= EntryLength(entry);
+        count -= EntryLength(entry);
+        *to++ = static_cast<uint8_t>(entry >> 16);
+        continue;
+      }
+      if (entry == 0) break;  // a long code
+      if (entry & kInvalid) {
+        result = kBroken;
+        break;
+      }
+      int len = EntryLength(entry);
+      if (entry & kEndOfBlock) {
+        bits >>= len;
+        count -= len;
+        result = kBlockEnd;
+        break;
+      }
+      int extra = EntryExtra(entry);
+      const uint32_t length =
+          EntryValue(entry) + static_cast<uint32_t>((bits >> len) & ((1u << extra) - 1));
+      const uint32_t dentry = distanceFast[(bits >> (len + extra)) & kDistanceMask];
+      if (dentry == 0) break;  // a long distance code: the careful path decodes the whole match
+      bits >>= len + extra;
+      count -= len + extra;
+      if (dentry & kInvalid) {
+        result = kBroken;
+        break;
+      }
+      len = EntryLength(dentry);
+      extra = EntryExtra(dentry);
+      const uint32_t dist =
+          EntryValue(dentry) + static_cast<uint32_t>((bits >> len) & ((1u << extra) - 1));
+      bits >>= len + extra;
+      count -= len + extra;
+      if (dist > static_cast<uint32_t>(to - base)) {
+        result = kBroken;
+        break;
+      }
+      CopyMatch(to, dist, length, true);
+      to += length;
+    }
+    reader_.bits_ = bits;
+    reader_.count_ = count;
+    reader_.source_->next = next;
+    pos_ = static_cast<uint32_t>(to - base);
+    return result;
+  }
+
   bool Codes(const LiteralCode& literal, const DistanceCode& distance) {
     for (;;) {
+      const FastResult fast = FastCodes(literal, distance);
+      if (fast == kBlockEnd) return true;
+      if (fast == kBroken) return false;
       // One top-up covers a whole match: 15 + 5 bits of length, 15 + 13 of distance.
       if (reader_.Available() < 48) reader_.Fill();
       const uint32_t entry = literal.Decode(&reader_);
@@ -384,6 +488,16 @@ class Inflater {
       return;
     }
     uint8_t* const end = to + length;
+    if (dist == 1 || dist == 2 || dist == 4) {
+      // A period that divides eight: one word holds the pattern (runs of a byte or a pixel).
+      uint64_t word = 0;
+      std::memcpy(&word, from, dist);
+      word *= dist == 1   ? 0x0101010101010101u
+              : dist == 2 ? 0x0001000100010001u
+                          : 0x0000000100000001u;
+      for (; to < end; to += 8) std::memcpy(to, &word, 8);
+      return;
+    }
     if (dist < 8) {
       // The first word byte by byte; from then on the pattern repeats at a multiple of its
       // period of at least eight bytes, so words can be copied.

@@ -376,6 +376,41 @@ int ImagingOverPremul_C4(const uint8_t* src, int srcStep, uint8_t* dst, int dstS
   return kImagingOk;
 }
 
+int ImagingOverPremulScaled_C4(const uint8_t* src, int srcStep, uint8_t alpha, uint8_t* dst,
+                               int dstStep, ImagingSize size) {
+  const int status = CheckPair(src, srcStep, 4, dst, dstStep, 4, size);
+  if (status != kImagingOk) return status;
+  auto over1 = [alpha](const uint8_t* s, uint8_t* d) {
+    uint32_t scaled[4];
+    for (int c = 0; c < 4; ++c) scaled[c] = Mul255(s[c], alpha);
+    const uint32_t k = 255 - scaled[3];
+    for (int c = 0; c < 3; ++c) {
+      const uint32_t v = scaled[c] + Mul255(k, d[c]);
+      d[c] = static_cast<uint8_t>(v > 255 ? 255 : v);
+    }
+    d[3] = static_cast<uint8_t>(scaled[3] + Mul255(k, d[3]));
+  };
+#if defined(__SSE2__)
+  // Clear source pixels stay clear when scaled and leave the destination as it is.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i factor = _mm_set1_epi16(alpha);
+  ForEachQuad(
+      src, srcStep, dst, dstStep, size,
+      [=](__m128i s, __m128i d) {
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) return d;
+        return Widened(s, d, [full, factor](__m128i s16, __m128i d16) {
+          const __m128i scaled = Mul255x8(s16, factor);
+          return _mm_add_epi16(scaled, Mul255x8(_mm_sub_epi16(full, SpreadAlpha(scaled)), d16));
+        });
+      },
+      over1);
+#else
+  ForEachPixel<4, 4>(src, srcStep, dst, dstStep, size, over1);
+#endif
+  return kImagingOk;
+}
+
 int ImagingOverConstAlpha_C4(const uint8_t* src, int srcStep, uint8_t alpha, uint8_t* dst,
                              int dstStep, ImagingSize size) {
   const int status = CheckPair(src, srcStep, 4, dst, dstStep, 4, size);

@@ -364,7 +364,28 @@ class Inflater {
   // The common case with the reader's state in locals: at least eight bytes left in the span
   // and room for the longest match and its slack. Everything else (span ends, the end of the
   // output, codes longer than the tables) goes to the careful path one symbol at a time.
+#if defined(__x86_64__) && defined(__GNUC__)
+  // The same loop built for processors with BMI2, whose shifts and masks by a variable count
+  // take one instruction and leave the flags alone; chosen once, at run time.
+  __attribute__((target("bmi2"))) FastResult FastCodesBmi2(const LiteralCode& literal,
+                                                           const DistanceCode& distance) {
+    return FastCodesBody(literal, distance);
+  }
+  static bool HasBmi2() {
+    static const bool has = __builtin_cpu_supports("bmi2");
+    return has;
+  }
+#endif
+
   FastResult FastCodes(const LiteralCode& literal, const DistanceCode& distance) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasBmi2()) return FastCodesBmi2(literal, distance);
+#endif
+    return FastCodesBody(literal, distance);
+  }
+
+  [[gnu::always_inline]] inline FastResult FastCodesBody(const LiteralCode& literal,
+                                                         const DistanceCode& distance) {
     constexpr uint32_t kRoom = 258 + 8;
     if (size_ - pos_ < kRoom) return kCareful;
     uint64_t bits = reader_.bits_;

@@ -386,7 +386,7 @@ class Inflater {
 
   [[gnu::always_inline]] inline FastResult FastCodesBody(const LiteralCode& literal,
                                                          const DistanceCode& distance) {
-    constexpr uint32_t kRoom = 258 + 8;
+    constexpr uint32_t kRoom = 258 + 16;
     if (size_ - pos_ < kRoom) return kCareful;
     uint64_t bits = reader_.bits_;
     int count = reader_.count_;
@@ -461,7 +461,7 @@ class Inflater {
         result = kBroken;
         break;
       }
-      CopyMatch(to, dist, length, true);
+      CopyMatchWide(to, dist, length);
       to += length;
     }
     reader_.bits_ = bits;
@@ -497,6 +497,27 @@ class Inflater {
       CopyMatch(out_ + pos_, dist, length, size_ - pos_ - length >= 8);
       pos_ += length;
     }
+  }
+
+  // CopyMatch with sixteen bytes of room past the match: two words a step, so that the short
+  // matches that are most of them take one step.
+  [[gnu::always_inline]] static inline void CopyMatchWide(uint8_t* to, uint32_t dist,
+                                                          uint32_t length) {
+    const uint8_t* from = to - dist;
+    uint8_t* const end = to + length;
+    uint64_t word;
+    if (dist >= 8) {
+      do {
+        std::memcpy(&word, from, 8);
+        std::memcpy(to, &word, 8);
+        std::memcpy(&word, from + 8, 8);
+        std::memcpy(to + 8, &word, 8);
+        to += 16;
+        from += 16;
+      } while (to < end);
+      return;
+    }
+    CopyMatch(to, dist, length, true);
   }
 
   // Repeats the length bytes that start dist bytes back; an overlapping copy repeats its

@@ -7,6 +7,7 @@
 // Environment: CL_STARTUP_POINT names the point to wait for (default "first-frame").
 #include <benchmark/benchmark.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -111,6 +112,10 @@ struct Session {
     char dir[] = "/tmp/cl-startup-XXXXXX";
     if (!mkdtemp(dir)) return;
     home = dir;
+    // A private runtime folder: the program's single-instance lock lives there, and another
+    // copy of the game running on the machine must not make this one step aside.
+    const std::string runtime = home + "/run";
+    if (mkdir(runtime.c_str(), 0700) != 0) return;
     ok = true;
   }
   ~Session() {
@@ -134,7 +139,8 @@ Start StartOnce(const Session& session, const std::string& point, bool measureMe
       Spawn({executable},
             {"DISPLAY=" + session.display, "HOME=" + session.home,
              "XDG_CONFIG_HOME=" + session.home + "/.config",
-             "XDG_DATA_HOME=" + session.home + "/.local/share", "CL_STARTUP_MARK_FILE=" + mark},
+             "XDG_DATA_HOME=" + session.home + "/.local/share",
+             "XDG_RUNTIME_DIR=" + session.home + "/run", "CL_STARTUP_MARK_FILE=" + mark},
             directory.c_str());
   Start result;
   int64_t reached = 0;

@@ -55,6 +55,8 @@ void GameLevel::AddFoundScore(int x, int y, int points) {
 }
 
 void GameLevel::StartPlay() {
+  // A level stopped before its play began (its content could not be set up) never starts.
+  if (stopped_) return;
   hud_->StartClock();
   board_->StartPlay();
 }

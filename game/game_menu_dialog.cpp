@@ -6,6 +6,7 @@
 #include "game/game_ids.h"
 #include "game/game_level.h"
 #include "game/game_paused_dialog.h"
+#include "game/help_dialog.h"
 #include "game/high_scores_dialog.h"
 #include "game/options_dlg.h"
 
@@ -43,6 +44,12 @@ bool GameMenuDialog::OnCommand(int id) {
       Confirm(GameLevel::kConfirmMainMenu, ids::STRING_EXIT_CONFIRM_TITLE,
               ids::STRING_EXIT_CONFIRM);
       return true;
+    case ids::BTN_INSTRUCTIONS: {
+      auto* help = new HelpDialog();
+      help->AddPagesOfKind(kind_);
+      ReplaceTopDialog(help, true, true);
+      return true;
+    }
     case ids::BTN_HIGHSCORES:
       ReplaceTopDialog(new HighScoresDialog(), true, true);
       return true;

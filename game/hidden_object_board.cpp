@@ -84,6 +84,7 @@ void HiddenObjectBoard::OnLoaded() {
   GetLayoutPoint(&size, ids::POINT_SCENE_DIMENSIONS);
   if (size.x <= 0 || size.y <= 0) size = IntPoint{800, 600};
   sceneImage_ = CreateImage(size.x, size.y, -1);
+  picture_.SetPicture(sceneImage_);
 
   objectFlight_ = new AnimationEffect(false);
   objectFlight_->SetId(kObjectFlightId);
@@ -117,33 +118,9 @@ void HiddenObjectBoard::Draw() {
   if (sceneImage_) DrawImageObject(0, 0, sceneImage_, nullptr, 255, nullptr);
 }
 
-void HiddenObjectBoard::DrawOntoScene(int x, int y, int imageId) {
-  if (sceneImage_) DrawImageOntoImage(sceneImage_, x, y, imageId, nullptr, 255);
-}
-
-void HiddenObjectBoard::DrawCoinOntoScene(int x, int y, int kind) {
-  if (!sceneImage_) return;
-  const int size = SceneObjectList::kCoinSize;
-  const Rect src{size * kind, 0, size * kind + size, size};
-  DrawImageOntoImage(sceneImage_, x, y, ids::BONUS_COINS_SMALL, &src, 255);
-}
-
-bool HiddenObjectBoard::GetSceneImageSize(int imageId, int* width, int* height) const {
-  ImageInfo info;
-  GetImageSize(imageId, &info);
-  *width = info.width;
-  *height = info.height;
-  return info.width > 0 && info.height > 0;
-}
-
-bool HiddenObjectBoard::HitTestSceneImage(int imageId, int x, int y, int alphaThreshold,
-                                          int radius) const {
-  return HitTestImage(imageId, x, y, alphaThreshold, radius);
-}
-
 void HiddenObjectBoard::Repaint(bool remeasure) {
   if (sceneImage_) sceneImage_->Fill(0xFF000000u);
-  if (scene_) scene_->DrawScene(this, remeasure);
+  if (scene_) scene_->DrawScene(&picture_, remeasure);
   RequestRedraw();
 }
 
@@ -275,13 +252,20 @@ void HiddenObjectBoard::StartPlay() {
     SetTimer(kTimerReminder, 1000, 10000, 1);
 }
 
+bool HiddenObjectBoard::IsPlayable() const {
+  if (scene_ == nullptr) return false;
+  for (const SceneObject* entry : objects_)
+    if (entry == nullptr) return false;
+  return true;
+}
+
 bool HiddenObjectBoard::IsFlightPlaying() const {
   return (objectFlight_ && objectFlight_->IsPlaying()) || (coinFlight_ && coinFlight_->IsPlaying());
 }
 
 bool HiddenObjectBoard::OnLButtonDown(int keys, int x, int y) {
   if (finished_ || !playStarted_ || IsFlightPlaying() || scene_ == nullptr) return false;
-  if (SceneObject* hit = scene_->HitTest(x, y, *this)) {
+  if (SceneObject* hit = scene_->HitTest(x, y, picture_)) {
     FoundObject(hit);
     return true;
   }
@@ -472,6 +456,10 @@ bool HiddenObjectBoard::Glint() {
 }
 
 bool HiddenObjectBoard::OnTimer(int id, int index) {
+  if (id == kTimerUnplayable) {
+    if (HiddenObjectLevel* owner = SceneLevel()) owner->ShowUnplayableMessage();
+    return false;
+  }
   if (finished_ || LevelStopped()) return false;
   PlayerProfile& profile = GetCurrentProfile();
   switch (id) {

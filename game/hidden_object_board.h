@@ -8,6 +8,7 @@
 #include "engine/ui/anim_keyframe.h"
 #include "game/game_board.h"
 #include "game/scene_object_list.h"
+#include "game/scene_picture.h"
 
 class AnimationEffect;
 class HiddenObjectLevel;
@@ -24,7 +25,7 @@ struct CoinCounts {
   int score2000 = 0;
 };
 
-class HiddenObjectBoard : public GameBoard, public SceneSurface {
+class HiddenObjectBoard : public GameBoard {
  public:
   static constexpr int kObjectFlightId = 446;
   static constexpr int kCoinFlightId = 448;
@@ -35,6 +36,7 @@ class HiddenObjectBoard : public GameBoard, public SceneSurface {
   static constexpr int kTimerReminder = 16;
   static constexpr int kTimerThreeLeft = 366;
   static constexpr int kTimerGlint = 414;
+  static constexpr int kTimerUnplayable = 2;
   static constexpr int kScoreCoinX = 400;
   static constexpr int kScoreCoinY = 250;
 
@@ -56,11 +58,10 @@ class HiddenObjectBoard : public GameBoard, public SceneSurface {
   void SetRelaxedMode(bool on) override;
   bool Serialize(SaveArchive& archive) override;
 
-  // SceneSurface: what the scene document paints and tests through.
-  void DrawOntoScene(int x, int y, int imageId) override;
-  void DrawCoinOntoScene(int x, int y, int kind) override;
-  bool GetSceneImageSize(int imageId, int* width, int* height) const override;
-  bool HitTestSceneImage(int imageId, int x, int y, int alphaThreshold, int radius) const override;
+  // What the scene document paints through: the image by id, or a cell of the coin strip, into
+  // the scene image.
+  void DrawOntoScene(int x, int y, int imageId) { picture_.DrawOntoScene(x, y, imageId); }
+  void DrawCoinOntoScene(int x, int y, int kind) { picture_.DrawCoinOntoScene(x, y, kind); }
 
   void FoundObject(SceneObject* object);
   void ShowHint();
@@ -76,6 +77,8 @@ class HiddenObjectBoard : public GameBoard, public SceneSurface {
   // where they fly off): they are counted now. The level calls it when it closes.
   void FlushPendingFind();
 
+  // The scene document was found and gave the level all twelve entries.
+  bool IsPlayable() const;
   SceneObjectList* GetScene() const { return scene_; }
   SceneObject* const* GetObjectList() const { return objects_; }
   Image* GetSceneImage() const { return sceneImage_; }
@@ -99,6 +102,8 @@ class HiddenObjectBoard : public GameBoard, public SceneSurface {
   SceneObjectList* scene_ = nullptr;
   SceneObject* objects_[SceneObjectList::kListSize] = {};
   Image* sceneImage_ = nullptr;
+  // The scene's surface: paints into the scene image, measures and tests with this layer.
+  ScenePicture picture_{this, nullptr};
   AnimationEffect* objectFlight_ = nullptr;
   AnimationEffect* coinFlight_ = nullptr;
   ParticleEngine* hintParticles_ = nullptr;

@@ -5,9 +5,11 @@
 #include "game/game_globals.h"
 #include "game/game_ids.h"
 #include "game/game_menu_dialog.h"
+#include "game/game_messages.h"
 #include "game/hidden_object_board.h"
 #include "game/level_hud.h"
 #include "game/level_progression.h"
+#include "game/level_screens.h"
 #include "game/notify_dlg.h"
 #include "game/object_list_panel.h"
 #include "game/player_profile.h"
@@ -89,6 +91,32 @@ bool HiddenObjectLevel::OnCommand(int id) {
     default:
       return false;
   }
+}
+
+void HiddenObjectLevel::OnCreate() {
+  GameLevel::OnCreate();
+  if (sceneBoard_ == nullptr || sceneBoard_->IsPlayable()) return;
+  unplayable_ = true;
+  stopped_ = true;
+  hud_->StopAndGetSecondsLeft();
+  // The level joins the stack only after its creation: the message follows at the next update.
+  sceneBoard_->SetTimer(HiddenObjectBoard::kTimerUnplayable, 1, 1, 1);
+}
+
+void HiddenObjectLevel::ShowUnplayableMessage() {
+  auto* message = new NotifyDlg();
+  PushDialog(message, true, true, true);
+  message->SetTitle("Scene missing");
+  message->SetMessage("The picture of this scene could not be loaded.");
+}
+
+void HiddenObjectLevel::OnNotify(int sourceId, int code, int a, int b) {
+  // The map would only open the same scene again.
+  if (unplayable_ && sourceId == kMessageAnswered && (a & 0xFFFF) == ids::BTN_OK) {
+    ShowMainMenuScreen();
+    return;
+  }
+  GameLevel::OnNotify(sourceId, code, a, b);
 }
 
 void HiddenObjectLevel::OnClose() {

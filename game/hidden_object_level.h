@@ -18,6 +18,13 @@ class HiddenObjectLevel : public GameLevel {
   int GetTimeLimit() override;
   bool OnCommand(int id) override;
   void OnClose() override;
+  void OnCreate() override;
+  void OnNotify(int sourceId, int code, int a, int b) override;
+
+  // The scene could not be set up (its document is missing or too small): the level stands
+  // still under a message that leads back to the main menu.
+  bool IsUnplayable() const { return unplayable_; }
+  void ShowUnplayableMessage();
 
   // The countdown of a fresh level.
   static int TimeLimitFor(int level);
@@ -35,4 +42,5 @@ class HiddenObjectLevel : public GameLevel {
 
   HiddenObjectBoard* sceneBoard_ = nullptr;
   ObjectListPanel* objectList_ = nullptr;
+  bool unplayable_ = false;
 };

@@ -16,14 +16,14 @@
 #include "game/hint_popup_dialog.h"
 #include "game/hud_keyframes.h"
 #include "game/level_save_header.h"
-#include "game/level_screens.h"
 #include "game/player_profile.h"
+#include "game/summary_dialog.h"
 
 namespace {
 
 constexpr int kCoinButtonIds[LevelHud::kCoinButtons] = {ids::BTN_HINT, ids::BTN_FF, ids::BTN_TIME2,
                                                         ids::BTN_TIME5};
-// Timers: the wait for the finish title, and the pause between the commit and the next screen.
+// Timers: the wait for the finish title, and the pause between the commit and the summary.
 constexpr int kFinishWaitTimer = 423;
 constexpr int kLeaveTimer = 424;
 constexpr int kLeaveDelayMs = 2500;
@@ -612,8 +612,9 @@ bool LevelHud::OnTimer(int id, int index) {
     return false;
   }
   if (id == kLeaveTimer) {
-    // The summary comes here once it is built; the map follows it.
-    ShowMapScreen();
+    auto* summary = new SummaryDialog();
+    FillSummary(&summary->Values());
+    PushDialog(summary, true, false, true);
     return false;
   }
   return true;

@@ -92,6 +92,9 @@ int SceneObjectList::CandidateCount(int difficulty) const {
 }
 
 void SceneObjectList::GetDifficultyMix(int level, int mix[3]) {
+  // Outside the sixty levels the rules below would give negative numbers.
+  if (level < 0) level = 0;
+  if (level > 59) level = 59;
   const int p = level * 100 / 60;
   int easy, medium, hard;
   if (level == 0) {

@@ -50,7 +50,16 @@ const char* TileGameScreen::GetFinishText() {
   if (next < 0 || next >= kLevelCount) return nullptr;
   const int location = LevelLocations[next];
   if (!IsValidLocation(location)) return nullptr;
-  finishText_ = LocationCodes[location];
+  // The location's display name from the layouts, kept as plain text (it is appended to the
+  // title, never used as a format); the code when the layouts have no name for it.
+  int count = 0;
+  const String* names =
+      tileBoard_ ? tileBoard_->GetLayoutStringArray(ids::STRING_MAP_LOCATIONS, &count) : nullptr;
+  if (names && location < count) {
+    finishText_ = names[location];
+  } else {
+    finishText_ = LocationCodes[location];
+  }
   return finishText_.CStr();
 }
 

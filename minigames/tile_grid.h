@@ -34,6 +34,8 @@ class TileGridListener {
   // stop when its arrow has flown.
   virtual void OnTileArrowsStart(IntPoint at, bool fourWay) {}
   virtual void OnTileArrowEnginesStop(bool horizontal) {}
+  // Similar objects: strike number n (from 1) was used.
+  virtual void OnTileStrike(int n) {}
   virtual void OnTileMissedClick(int row, int column) {}
   // The pieces of a fresh round or a resume have all landed for the first time.
   virtual void OnTileIntroDone() {}

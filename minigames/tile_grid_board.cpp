@@ -68,6 +68,13 @@ void TileGridBoard::OnLoaded() {
   const int location = next >= 0 && next < kLevelCount ? LevelLocations[next] : 0;
   paintingId_ = ids::IMG_PUZZLE_TOR + (IsValidLocation(location) ? location : 0);
   ReloadImage(paintingId_);
+  ImageInfo painting{};
+  GetImageSize(paintingId_, &painting);
+  const int pw = painting.width < kPaintingWidth ? painting.width : kPaintingWidth;
+  const int ph = painting.height < kPaintingHeight ? painting.height : kPaintingHeight;
+  paintingSrc_ = Rect{(painting.width - pw) / 2, (painting.height - ph) / 2, 0, 0};
+  paintingSrc_.right = paintingSrc_.left + pw;
+  paintingSrc_.bottom = paintingSrc_.top + ph;
   delete tileImage_;
   tileImage_ = CreateImage(board.right - board.left, board.bottom - board.top, -1);
   explode_[0] = dynamic_cast<ParticleEngine*>(FindElement(ids::PARTICLE_EXPLODE_TILE));
@@ -108,7 +115,8 @@ void TileGridBoard::RebuildTileImage() {
     const Rect all{0, 0, board.right - board.left, board.bottom - board.top};
     BlendImageRect(tileImage_, &all, 255, 0x000000);
     DrawImageOntoImage(tileImage_, 0, 0, ids::IMG_TILE_GRID_AREA, nullptr, 255);
-    DrawImageOntoImage(tileImage_, paintingOffset_.x, paintingOffset_.y, paintingId_, nullptr, 255);
+    DrawImageOntoImage(tileImage_, paintingOffset_.x, paintingOffset_.y, paintingId_, &paintingSrc_,
+                       255);
     // A pale veil over the painting, under the wood.
     const Rect veil{paintingOffset_.x, paintingOffset_.y, paintingOffset_.x + kPaintingWidth,
                     paintingOffset_.y + kPaintingHeight};
@@ -136,8 +144,8 @@ void TileGridBoard::Draw() {
   const int fade = won_ ? winFade_ * 255 / kWinFadeMs : 0;
   const Rect& board = grid_->GetBoardRect();
   if (won_) {
-    DrawImage(board.left + paintingOffset_.x, board.top + paintingOffset_.y, paintingId_, nullptr,
-              255, nullptr);
+    DrawImage(board.left + paintingOffset_.x, board.top + paintingOffset_.y, paintingId_,
+              &paintingSrc_, 255, nullptr);
   }
   if (tileImage_) DrawImageObject(board.left, board.top, tileImage_, nullptr, 255 - fade, nullptr);
   DrawPieces(fade);

@@ -82,6 +82,8 @@ class TileGridBoard : public GameBoard, public TileGridListener {
   std::unique_ptr<TileGrid> grid_;
   IntPoint paintingOffset_{};
   int paintingId_ = -1;
+  // The part of the painting under the wood: its middle 588 by 336, or all of a smaller one.
+  Rect paintingSrc_{};
   Image* tileImage_ = nullptr;
   bool won_ = false;
   int winFade_ = 0;

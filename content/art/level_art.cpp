@@ -130,6 +130,19 @@ std::unique_ptr<Canvas> Sparkle(uint32_t colour) {
   return c;
 }
 
+// The six characters on medallions, three columns and two rows, for the summary's corner.
+std::unique_ptr<Canvas> CharacterSheet() {
+  const int cell = 72;
+  auto c = std::make_unique<Canvas>(style::StripWidth(3, cell), style::StripWidth(2, cell));
+  for (int i = 0; i < 6; ++i) {
+    const double x = style::FrameLeft(i % 3, cell) + cell / 2.0;
+    const double y = style::FrameLeft(i / 3, cell) + cell / 2.0;
+    style::Medallion(c->cr(), x, y, cell * 0.42, Hex(kCharacters[i].colour), kCharacters[i].emoji,
+                     false);
+  }
+  return c;
+}
+
 }  // namespace
 
 std::vector<ArtImage> LevelArt() {
@@ -142,6 +155,7 @@ std::vector<ArtImage> LevelArt() {
       {"sparkle_gold.png", [] { return Sparkle(0xFFD060); }},
       {"sparkle_blue.png", [] { return Sparkle(0x80C8FF); }},
       {"button_pause.png", [] { return style::ButtonStrip(104, 36); }},
+      {"summary_characters.png", CharacterSheet},
   };
   const char* names[4] = {"coin_hint.png", "coin_fastfind.png", "coin_time120.png",
                           "coin_time300.png"};

@@ -207,6 +207,94 @@ std::unique_ptr<Canvas> Backdrop() {
   return c;
 }
 
+// Similar objects: 70 families of four look-alikes, 64 objects a sheet of 8 by 8 cells of 44
+// pixels with 1-pixel gaps. A family is one picture four ways: as it is, mirrored, turned and
+// on a tinted tile, so a glance is not enough to tell them apart.
+constexpr int kObject = 44;
+
+uint32_t FamilyEmoji(int family) {
+  // Animals (63), then nuts, plants and a pepper.
+  return family < 63 ? 0x1F400 + family : 0x1F330 + (family - 63);
+}
+
+void ObjectTile(cairo_t* cr, double x, double y, int kind) {
+  const int family = kind / 4, variant = kind % 4;
+  const Rgba tints[4] = {Hex(0xF4E6C8), Hex(0xF4E6C8), Hex(0xF4E6C8), Hex(0xE6D8F0)};
+  RoundedRect(cr, x + 1, y + 1, kObject - 2, kObject - 2, 7);
+  SetSource(cr, tints[variant]);
+  cairo_fill_preserve(cr);
+  SetSource(cr, Hex(0x7A5430));
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  const double cx = x + kObject / 2.0, cy = y + kObject / 2.0;
+  cairo_save(cr);
+  if (variant == 1) {
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, -1, 1);
+    cairo_translate(cr, -cx, -cy);
+  }
+  DrawEmoji(cr, FamilyEmoji(family), cx, cy, 32, variant == 2 ? 24 : 0);
+  cairo_restore(cr);
+}
+
+std::unique_ptr<Canvas> ObjectSheet(int sheet) {
+  auto c = std::make_unique<Canvas>(8 * kObject + 7, 8 * kObject + 7);
+  for (int i = 0; i < 64; ++i) {
+    const int kind = sheet * 64 + i;
+    if (kind >= 280) break;
+    ObjectTile(c->cr(), (i % 8) * (kObject + 1), (i / 8) * (kObject + 1), kind);
+  }
+  return c;
+}
+
+// The target box's flip: ten frames (5 by 2, 2-pixel gutters) of a frame turning edge-on and
+// back, 6 pixels larger than an object.
+std::unique_ptr<Canvas> TargetBox() {
+  constexpr int kW = kObject + 6, kH = kObject + 4;
+  auto c = std::make_unique<Canvas>(5 * kW + 8, 2 * kH + 2);
+  cairo_t* cr = c->cr();
+  for (int f = 0; f < 10; ++f) {
+    const double x = (f % 5) * (kW + 2), y = (f / 5) * (kH + 2);
+    const double squash = f == 0 ? 1 : f < 5 ? (5 - f) * 0.2 : f == 5 ? 0.05 : (f - 5) * 0.2;
+    const double h = (kH - 2) * squash;
+    RoundedRect(cr, x + 1, y + (kH - h) / 2, kW - 2, h < 4 ? 4 : h, 6);
+    SetSource(cr, Hex(0xC89A3C));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+  }
+  return c;
+}
+
+// Ten strike slots in a column, drawn from the bottom up; the board shows as many tenths of it
+// as the round allows strikes.
+std::unique_ptr<Canvas> StrikeBackground() {
+  auto c = std::make_unique<Canvas>(36, 300);
+  cairo_t* cr = c->cr();
+  for (int i = 0; i < 10; ++i) {
+    RoundedRect(cr, 3, i * 30 + 3, 30, 24, 5);
+    SetSource(cr, Hex(0x3A2410, 0.55));
+    cairo_fill_preserve(cr);
+    SetSource(cr, Hex(0xC89A3C));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+  }
+  return c;
+}
+
+std::unique_ptr<Canvas> StrikeCheck() {
+  auto c = std::make_unique<Canvas>(30, 24);
+  cairo_t* cr = c->cr();
+  cairo_set_line_width(cr, 4);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  SetSource(cr, Hex(0xD8341C));
+  cairo_move_to(cr, 8, 5);
+  cairo_line_to(cr, 22, 19);
+  cairo_move_to(cr, 22, 5);
+  cairo_line_to(cr, 8, 19);
+  cairo_stroke(cr);
+  return c;
+}
+
 struct PieceLook {
   uint32_t colour;
   uint32_t emoji;
@@ -232,5 +320,12 @@ std::vector<ArtImage> MiniGamesArt() {
   images.push_back({"wooden_wobble.png", Wobble});
   images.push_back({"minigame_bottom.png", BottomPanel});
   images.push_back({"minigame_backdrop.jpg", Backdrop});
+  for (int sheet = 0; sheet < 5; ++sheet) {
+    images.push_back({"m70_objects_" + std::to_string(sheet + 1) + ".png",
+                      [sheet] { return ObjectSheet(sheet); }});
+  }
+  images.push_back({"m70_target_box.png", TargetBox});
+  images.push_back({"strike_background.png", StrikeBackground});
+  images.push_back({"strike_check.png", StrikeCheck});
   return images;
 }

@@ -12,9 +12,14 @@ add_library(scene_art STATIC ${PROJECT_SOURCE_DIR}/content/art/canvas.cpp
 target_include_directories(scene_art PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(scene_art PUBLIC PkgConfig::CAIRO Freetype::Freetype PNG::PNG JPEG::JPEG)
 
-file(GLOB generator_sources CONFIGURE_DEPENDS ${scene_sources}/generator/*.cpp)
-add_executable(make_scenes ${generator_sources})
-target_link_libraries(make_scenes PRIVATE scene_art)
+# The description reader on its own, for its tests.
+add_library(scene_description STATIC ${scene_sources}/generator/scene_description.cpp)
+target_include_directories(scene_description PUBLIC ${PROJECT_SOURCE_DIR})
+cl_warnings(scene_description)
+
+add_executable(make_scenes ${scene_sources}/generator/main.cpp
+                           ${scene_sources}/generator/scene_painter.cpp)
+target_link_libraries(make_scenes PRIVATE scene_art scene_description)
 cl_warnings(make_scenes)
 
 set(scene_codes TOR VEK PIL RUD MOX OMB DRE KEL NAM QUI ZOR WYN FEL TAK HUV GAL BRY EDO IVA YAR)

@@ -9,6 +9,7 @@
 
 #include "game/game_messages.h"
 #include "game/hint_popup_dialog.h"
+#include "game/main_menu.h"
 #include "game/notify_dlg.h"
 #include "game/sliding_panel.h"
 #include "tests/game/level_fixture.h"
@@ -378,6 +379,49 @@ TEST_F(HiddenObjectLevelTest, TheCountdownRunningOutLosesTheLevelWithItsMessage)
   // The coins found in the lost attempt are given back.
   EXPECT_EQ(GetCurrentProfile().coinsHeld[kCoinHint], 1);
   EXPECT_FALSE(level->CanSave());
+}
+
+TEST_F(HiddenObjectLevelTest, AMissingSceneStandsStillUnderAMessage) {
+  std::filesystem::remove(root_ / "Data" / "Scenes" /
+                          (std::string(LocationCodes[LevelLocations[kLevel]]) + "_Scene.xml"));
+  HiddenObjectLevel* level = OpenLevel(false);
+  EXPECT_TRUE(level->IsUnplayable());
+  EXPECT_TRUE(level->IsStopped());
+  EXPECT_FALSE(level->CanSave());
+  auto* message = dynamic_cast<NotifyDlg*>(Top());
+  ASSERT_NE(message, nullptr);
+  EXPECT_FALSE(Board(level)->OnLButtonDown(0, 20, 110));
+  level->GetHud()->GetCountdown()->SetRemainingMs(100);
+  Elapse(500);
+  EXPECT_FALSE(level->GetHud()->IsClockRunning());
+  EXPECT_EQ(Top(), message);  // no lost message follows
+  // OK leads to the main menu, not back into the same scene.
+  message->OnCommand(ids::BTN_OK);
+  Elapse(1500);
+  EXPECT_NE(dynamic_cast<MainMenu*>(Top()), nullptr);
+}
+
+TEST_F(HiddenObjectLevelTest, SpaceCutsTheEndShortOnceTheFinishTitleShows) {
+  GetCurrentProfile().coinsHeld[kCoinHint] = 1;
+  HiddenObjectLevel* level = OpenLevel(false);
+  LevelHud* hud = level->GetHud();
+  FindEntries(level, 11, 5200);  // apart enough for no quick-find bonus
+  Find(level, Board(level)->GetObjectList()[11], 0);
+  ASSERT_TRUE(hud->IsFinished());
+  const int secondsLeft = hud->GetSecondsLeft();
+  EXPECT_GT(secondsLeft, 600);
+  hud->OnChar(' ', 1, 0);  // before the title: nothing
+  EXPECT_FALSE(hud->IsCommitted());
+  for (int t = 0; t < 5000 && !hud->IsFinishTitleShown(); t += 50) Elapse(50);
+  ASSERT_TRUE(hud->IsFinishTitleShown());
+  hud->OnChar(' ', 1, 0);
+  EXPECT_TRUE(hud->IsCommitted());
+  EXPECT_EQ(hud->GetTimeBonus(), secondsLeft * LevelHud::kTimeBonusPerSecond);
+  EXPECT_EQ(hud->GetCoinBonus(), LevelHud::kCoinBonus);
+  EXPECT_EQ(hud->GetPoints(), SumOfFindValues(12));
+  EXPECT_EQ(GetCurrentProfile().totalScore,
+            hud->GetPoints() + hud->GetBonus() + secondsLeft * 10 + LevelHud::kCoinBonus);
+  EXPECT_EQ(GetHighScoreTable().sceneBestSeconds[kLevel], secondsLeft);
 }
 
 }  // namespace

@@ -40,6 +40,10 @@ class LevelTest : public ShellDialogTest {
     WriteImage("Data/Test/coins_large.tga", 135 * 6 + 10, 135);
     WriteScene(LocationCodes[LevelLocations[kLevel]]);
     WriteHud();
+    Write("Data\\NotifyDlg.xml",
+          "<Text ID=\"TEXT_TITLE\" FontID=\"FONT_T\" x=\"400\" y=\"200\" Display=\"\"/>\n"
+          "<Text ID=\"TEXT_MESSAGE\" FontID=\"FONT_T\" x=\"400\" y=\"250\" Display=\"\"/>\n" +
+              ButtonXml("BTN_OK", 350, 300));
     Write("Data\\GameSceneLost.xml",
           "<Text ID=\"TEXT_TITLE\" FontID=\"FONT_T\" x=\"400\" y=\"200\" Display=\"Lost\"/>\n"
           "<Text ID=\"TEXT_MESSAGE\" FontID=\"FONT_T\" x=\"400\" y=\"250\" Display=\"\"/>\n" +

@@ -158,6 +158,13 @@ TEST(SceneObjectList, DifficultyMixOfEveryLevel) {
       EXPECT_EQ(std::vector<int>(mix, mix + 3), it->second) << level;
     }
   }
+  // Levels outside the table take the mix of the nearest one.
+  for (int level : {-7, 60, 1000}) {
+    int mix[3], edge[3];
+    SceneObjectList::GetDifficultyMix(level, mix);
+    SceneObjectList::GetDifficultyMix(level < 0 ? 0 : 59, edge);
+    EXPECT_EQ(std::vector<int>(mix, mix + 3), std::vector<int>(edge, edge + 3)) << level;
+  }
   // What every location's scene must supply.
   EXPECT_EQ(most[0], 9);
   EXPECT_EQ(most[1], 8);

@@ -197,3 +197,47 @@ TEST(Match3Grid, PulseTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TileGridIdleHint, APlayableWoodCellFirstElseTheFirstWood) {
+  struct Case {
+    const char* name;
+    BoardRows rows;
+    bool found;
+    int row, column;
+  };
+  const char* const e = "............";
+  const Case cases[] = {
+      {"PlayableWoodBeforeEarlierWood",
+       {e, ".0123.......", ".b.....44...", e, e, e, e},
+       true,
+       2,
+       7},
+      {"OpenCellsAreNoWood", {e, ".aa.........", "...3........", e, e, e, e}, true, 2, 3},
+      {"ABonusIsPlayable", {e, ".01.6.......", e, e, e, e, e}, true, 1, 4},
+      {"NoWoodLeft", {e, ".ab.........", e, e, e, e, e}, false, -1, -1},
+  };
+  for (const Case& k : cases) {
+    BoardShape shape;
+    ScriptedMatch3 grid;
+    LoadBoard(grid, shape, k.rows);
+    int row = -1, column = -1;
+    EXPECT_EQ(grid.FindIdleHintCell(&row, &column), k.found) << k.name;
+    if (!k.found) continue;
+    EXPECT_EQ(row, k.row) << k.name;
+    EXPECT_EQ(column, k.column) << k.name;
+  }
+}
+
+TEST(Match3Grid, AResumedRoundZeroIsNoTutorial) {
+  ScriptedMatch3 grid;
+  grid.SetTurnFlag(true);
+  grid.script = {3};
+  ASSERT_TRUE(grid.SetRound(0));
+  ASSERT_TRUE(grid.StartLevel(true));
+  EXPECT_FALSE(grid.IsFirstTime());
+  EXPECT_NE(grid.GetPiece(1, 5), 1);  // no preset block written over the restored pieces
+}
+
+}  // namespace

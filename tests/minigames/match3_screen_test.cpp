@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "minigames/match3_board.h"
+#include "minigames/match70_screen.h"
 #include "minigames/mini_game_screens.h"
 #include "tests/game/level_fixture.h"
 
@@ -71,6 +72,8 @@ TEST_F(Match3ScreenTest, TheIntroFallsThenPlayStartsAndAGroupScores) {
   ASSERT_TRUE(grid->IsPlaying());
   EXPECT_EQ(grid->GetRound(), kLevel / 4);
   EXPECT_EQ(screen->GetTimeLimit(), 600);
+  // Without a name in the layouts the finish title names the location by its code.
+  EXPECT_STREQ(screen->GetFinishText(), LocationCodes[LevelLocations[kLevel + 1]]);
   // The painting is the next level's location.
   EXPECT_EQ(screen->GetMatch3Board()->GetPaintingId(),
             ids::IMG_PUZZLE_TOR + LevelLocations[kLevel + 1]);
@@ -180,13 +183,18 @@ TEST_F(Match3ScreenTest, DamagedSavesStartTheRoundFresh) {
 
 namespace {
 
-TEST(MiniGameScreens, MatchThreeFollowsTheScenesOfEveryFourthLevel) {
+TEST(MiniGameScreens, TheTileGamesFollowTheirScenes) {
   for (int level : {0, 4, 56}) {
     Dialog* screen = CreateMiniGameScreen(level, false);
     EXPECT_NE(dynamic_cast<Match3Screen*>(screen), nullptr) << level;
     delete screen;
   }
-  for (int level : {2, 59, 60, -1}) EXPECT_EQ(CreateMiniGameScreen(level, false), nullptr) << level;
+  for (int level : {2, 6, 58}) {
+    Dialog* screen = CreateMiniGameScreen(level, false);
+    EXPECT_NE(dynamic_cast<Match70Screen*>(screen), nullptr) << level;
+    delete screen;
+  }
+  for (int level : {59, 60, -1}) EXPECT_EQ(CreateMiniGameScreen(level, false), nullptr) << level;
 }
 
 }  // namespace

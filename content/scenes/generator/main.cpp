@@ -290,7 +290,12 @@ class SceneBuilder {
     }
     // Clutter and painted props never look like something to find.
     std::set<uint32_t> findableEmoji;
-    for (const FindableSpec& f : scene_.findables) findableEmoji.insert(Emoji(f.name));
+    for (const FindableSpec& f : scene_.findables) {
+      // Two names for one picture would leave the player guessing which is which.
+      if (!findableEmoji.insert(Emoji(f.name)).second) {
+        return Die(scene_.code, "another object has the picture of " + f.name);
+      }
+    }
     for (const auto& [name, count] : scene_.decor) {
       if (!Emoji(name)) return Die(scene_.code, "no picture named " + name);
       if (findableEmoji.count(Emoji(name)))

@@ -815,6 +815,17 @@ struct Painter {
     DrawEmoji(cr, it->second, x, y, s);
   }
 
+  // A fine grain of light and dark flecks, so that flat fills read as paint.
+  void Grain() {
+    for (int i = 0; i < 6000; ++i) {
+      const double x = dice.Range(0, w), y = dice.Range(0, h);
+      cairo_rectangle(cr, x, y, dice.Range(1, 2.5), dice.Range(1, 2.5));
+      const Rgba c = dice.Next() < 0.5 ? Light() : Shade();
+      SetSource(cr, {c.r, c.g, c.b, dice.Range(0.03, 0.07)});
+      cairo_fill(cr);
+    }
+  }
+
   void Vignette() {
     cairo_pattern_t* p =
         cairo_pattern_create_radial(w / 2.0, h * 0.45, h * 0.35, w / 2.0, h * 0.45, w * 0.75);
@@ -874,6 +885,7 @@ std::unique_ptr<Canvas> PaintBackground(const SceneDescription& scene, const Cat
       std::exit(1);
     }
   }
+  p.Grain();
   p.Vignette();
   return canvas;
 }

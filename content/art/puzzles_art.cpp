@@ -243,36 +243,6 @@ std::unique_ptr<Canvas> Tray() {
   return c;
 }
 
-// Memory's faces: 70 families of four, 64 faces to a sheet of 8 by 8 cells of 56 pixels with
-// 1-pixel gaps. The game deals the first member of each family; the others are the same picture
-// turned a little.
-constexpr int kFace = 56;
-constexpr uint32_t kFaceEmoji[70] = {
-    0x1F34E, 0x1F34C, 0x1F347, 0x1F353, 0x1F352, 0x1F351, 0x1F34D, 0x1F95D, 0x1F955, 0x1F33D,
-    0x1F344, 0x1F336, 0x1F950, 0x1F9C0, 0x1F36A, 0x1F370, 0x1F369, 0x1F36D, 0x2615,  0x1FAD6,
-    0x1F511, 0x1F514, 0x23F0,  0x1F4DA, 0x1F56F, 0x1F45E, 0x1F3A9, 0x1F41F, 0x1F342, 0x2602,
-    0x2702,  0x1FAB6, 0x1F48D, 0x1F4A1, 0x1F3FA, 0x1F3BB, 0x1F3BA, 0x1F941, 0x1F528, 0x1F527,
-    0x1F431, 0x1F436, 0x1F989, 0x1F98A, 0x1F438, 0x1F422, 0x1F40C, 0x1F98B, 0x1F41D, 0x1F41E,
-    0x1F33B, 0x1F339, 0x1F335, 0x1F340, 0x1F332, 0x2B50,  0x1F319, 0x1F308, 0x2744,  0x1F525,
-    0x1F388, 0x1F381, 0x1F3B2, 0x1F9F8, 0x1FA81, 0x26F5,  0x1F682, 0x1F6B2, 0x1F3E0, 0x1F5FF,
-};
-
-std::unique_ptr<Canvas> FaceSheet(int sheet) {
-  auto c = std::make_unique<Canvas>(8 * kFace + 7, 8 * kFace + 7);
-  for (int cell = 0; cell < 64; ++cell) {
-    const int face = sheet * 64 + cell;
-    if (face / 4 >= 70) break;
-    const double x = (cell % 8) * (kFace + 1), y = (cell / 8) * (kFace + 1);
-    cairo_t* cr = c->cr();
-    cairo_save(cr);
-    cairo_translate(cr, x + kFace / 2.0, y + kFace / 2.0);
-    cairo_rotate(cr, (face % 4) * 0.12);
-    DrawEmoji(cr, kFaceEmoji[face / 4], 0, 0, 44);
-    cairo_restore(cr);
-  }
-  return c;
-}
-
 // The tutorial's note: a parchment strip over the jigsaw's bottom strip.
 std::unique_ptr<Canvas> Note() {
   auto c = std::make_unique<Canvas>(500, 80);
@@ -284,17 +254,9 @@ std::unique_ptr<Canvas> Note() {
 
 std::vector<ArtImage> PuzzlesArt() {
   std::vector<ArtImage> images = {
-      {"memory_spin.png", SpinStrip},
-      {"memory_backface.png", Backface},
-      {"memory_grid.png", MemoryGrid},
-      {"puzzle_hint_glow.png", HintGlow},
-      {"puzzle_tray.png", Tray},
-      {"puzzle_note.png", Note},
-      {"memory_faces_1.png", [] { return FaceSheet(0); }},
-      {"memory_faces_2.png", [] { return FaceSheet(1); }},
-      {"memory_faces_3.png", [] { return FaceSheet(2); }},
-      {"memory_faces_4.png", [] { return FaceSheet(3); }},
-      {"memory_faces_5.png", [] { return FaceSheet(4); }},
+      {"memory_spin.png", SpinStrip},  {"memory_backface.png", Backface},
+      {"memory_grid.png", MemoryGrid}, {"puzzle_hint_glow.png", HintGlow},
+      {"puzzle_tray.png", Tray},       {"puzzle_note.png", Note},
   };
   for (const ShapeClass& s : kClasses) {
     for (bool knob : {true, false}) {

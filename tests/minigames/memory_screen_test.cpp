@@ -152,6 +152,28 @@ TEST_F(MemoryScreenTest, ATurnSavedMidwayResumesAndIsWon) {
   EXPECT_EQ(screen->GetMemoryBoard()->GetWinFade(), MemoryBoard::kWinFadeMs);
 }
 
+TEST_F(MemoryScreenTest, TheLastRoundsDealEveryCellAndRoundThirteenHidesTheHintCoin) {
+  struct Case {
+    int level, pairs, coins;
+    bool hintShown;
+  };
+  for (const Case& c : {Case{47, 20, 2, true}, Case{55, 20, 0, false}}) {
+    GetCurrentProfile().level = c.level;
+    SeedRandom(5);
+    auto* screen = static_cast<MemoryScreen*>(CreateMiniGameScreen(c.level, false));
+    ASSERT_NE(screen, nullptr);
+    SwitchToDialog(screen);
+    Elapse(1500);
+    ASSERT_NE(screen->GetMemoryBoard(), nullptr);
+    EXPECT_EQ(Game(screen).PairsLeft(), c.pairs) << c.level;
+    EXPECT_EQ(screen->GetMemoryBoard()->GetHintButton()->GetCount(), c.coins) << c.level;
+    EXPECT_EQ(screen->GetMemoryBoard()->IsHintGroupShown(), c.hintShown) << c.level;
+    EXPECT_EQ(screen->GetMemoryBoard()->GetHintButton()->IsVisible(), c.hintShown) << c.level;
+    CloseLevel();
+    std::filesystem::remove(LevelSavePath(c.level));
+  }
+}
+
 TEST_F(MemoryScreenTest, DamagedSavesStartTheRoundFresh) {
   MemoryScreen* screen = Open(false);
   FindPairs(screen, 2);

@@ -39,6 +39,8 @@ void JigsawBoard::OnLoaded() {
   positionsLeft_ = GetLayoutPointArray(ids::POINTARRAY_POSITIONS_LEFT, &positionsLeftCount_);
   locked_ = dynamic_cast<ParticleEngine*>(FindElement(ids::PARTICLE_PUZZLE_LOCKED));
   SetElementsFirst(true);
+  // A save is read before the round starts: its placed pieces are checked against this parity.
+  parity_ = GetCurrentProfile().level / 4 % 2 == 0 ? 1 : 0;
   const int next = GetCurrentProfile().level + 1;
   const int location = next >= 0 && next < kLevelCount ? LevelLocations[next] : 0;
   paintingId_ = ids::IMG_PUZZLE_TOR + (IsValidLocation(location) ? location : 0);

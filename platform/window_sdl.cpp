@@ -97,6 +97,17 @@ WPARAM ModifierWord() {
   return keys;
 }
 
+bool IsInvisibleDriver(const char* driver) {
+  return driver && (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0);
+}
+
+// The video driver shows nothing although nobody chose it (SDL_VIDEODRIVER names the choice).
+bool FellBackToInvisibleDriver() {
+  const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (chosen && *chosen) return false;
+  return IsInvisibleDriver(SDL_GetCurrentVideoDriver());
+}
+
 class SdlBackend : public WindowBackend {
  public:
   bool Init() override {
@@ -106,6 +117,12 @@ class SdlBackend : public WindowBackend {
     // OpenGL renderer, which recreates the window and puts SDL's software renderer on OpenGL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (FellBackToInvisibleDriver()) {
+      // With no display SDL quietly settles on a driver that shows nothing; the game would run
+      // unseen. Only a run that asked for such a driver (the tests) gets one.
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      return false;
+    }
     wakeEvent_ = SDL_RegisterEvents(1);
     ready_ = true;
     return true;
@@ -485,7 +502,7 @@ bool SdlVideoAvailable() {
   // Boxes of start-up come before the window exists: bring the video up for them.
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && SDL_strcmp(driver, "dummy") != 0 && SDL_strcmp(driver, "offscreen") != 0;
+  return driver && !IsInvisibleDriver(driver);
 }
 
 }  // namespace internal

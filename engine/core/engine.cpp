@@ -12,9 +12,11 @@
 #include "engine/ui/dialog.h"
 #include "engine/ui/font.h"
 #include "engine/ui/layer.h"
+#include "graphics/display_check.h"
 #include "graphics/display_state.h"
 #include "graphics/renderer.h"
 #include "platform/clock.h"
+#include "platform/crash_reporter.h"
 #include "platform/window.h"
 #include "sound/sound_manager.h"
 
@@ -29,6 +31,17 @@ bool g_engineExists = false;
 
 bool Failed(int32_t hr) {
   return hr < 0;
+}
+
+// A crash report names the screen and the drawing device the display check found; the crashed
+// process cannot ask for them.
+void NoteDisplayForCrashReport() {
+  const DisplayCheckSettings& check = GetDisplayCheckSettings();
+  platform::CrashReporter::SetScreen(platform::GetSystemMetrics(platform::SM_CXSCREEN),
+                                     platform::GetSystemMetrics(platform::SM_CYSCREEN),
+                                     platform::GetDesktopBitsPerPixel());
+  platform::CrashReporter::SetVideoDriver(check.driver.c_str(), check.driverDescription.c_str(),
+                                          "");
 }
 
 }  // namespace
@@ -150,6 +163,7 @@ int32_t Engine::InitDisplay(bool fullScreen, bool retryAllowed) {
   int32_t hr = renderer_->InitDisplay(window_->GetHandle(), fullScreen, false);
   if (Failed(hr) && retryAllowed)
     hr = renderer_->InitDisplay(window_->GetHandle(), fullScreen, true);
+  NoteDisplayForCrashReport();
 
   if (derivePeriod_ && !Failed(hr))
     framePeriod_ = FramePeriodForRate(renderer_->GetMonitorFrequency());

@@ -69,5 +69,3 @@ platform::LRESULT WindowProc(platform::WindowHandle handle, uint32_t message,
 // A message box with the title as caption and no owner (used before the window exists).
 int MessageBoxIdNoOwner(int stringId, uint32_t flags);
 
-// Set while the crash reporter shows its fatal-error window: every message goes to the default.
-void SetFatalErrorShowing(bool showing);

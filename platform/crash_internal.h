@@ -1,0 +1,32 @@
+#pragma once
+// What the crash reporter's files share: the formatter, the fatal window and its texts.
+#include <cstdarg>
+#include <cstdint>
+
+namespace platform {
+
+int FormatCrashTextV(char* buffer, int size, const char* format, va_list args);
+
+namespace crash {
+
+// The private option that starts the executable as the fatal window.
+inline constexpr const char kWindowOption[] = "--show-fatal-error";
+
+// Hides the game's window and shows the fatal window with the report text in a new process
+// (the executable started again with kWindowOption), and waits until it is closed. When that
+// process cannot show it, the text goes to standard error. Async-signal-safe.
+void ShowDialog(const char* text, int length, uint64_t windowToHide);
+
+// In the fatal window's process (kWindowOption on the command line): shows the window with the
+// report read from standard input, sets the exit code and returns true. False in any other
+// process.
+bool RunAsFatalWindow(int* exitCode);
+
+// The apology above the report.
+const char* Apology();
+
+// The path of the running executable ("" when unknown). Async-signal-safe.
+const char* ExecutablePath();
+
+}  // namespace crash
+}  // namespace platform

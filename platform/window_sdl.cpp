@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <map>
 
 #include "platform/crash_reporter.h"
 #include "platform/desktop_keys.h"
@@ -135,6 +136,8 @@ class SdlBackend : public WindowBackend {
       if (c) SDL_FreeCursor(c);
       c = nullptr;
     }
+    for (auto& [id, c] : colourCursors_) SDL_FreeCursor(c);
+    colourCursors_.clear();
     // Cleared first, so that a Wake from another thread no longer pushes into a closing queue.
     if (ready_.exchange(false)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
@@ -294,12 +297,21 @@ class SdlBackend : public WindowBackend {
 
   void SetCapture(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
 
-  void SetCursor(SystemCursor cursor) override {
+  void SetCursor(const CursorObject* cursor) override {
     if (!ready_) return;
-    if (cursor == SystemCursor::kNone) {
+    if (!cursor || (cursor->resourceId == 0 && cursor->system == SystemCursor::kNone)) {
       SDL_ShowCursor(SDL_DISABLE);
       return;
     }
+    SDL_Cursor* c = cursor->resourceId != 0 ? ColourCursor(cursor->resourceId) : nullptr;
+    if (!c) c = SystemCursorOf(cursor->system);
+    if (c) SDL_SetCursor(c);
+    SDL_ShowCursor(SDL_ENABLE);
+  }
+
+  void ShowCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+  SDL_Cursor* SystemCursorOf(SystemCursor cursor) {
     SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
     switch (cursor) {
       case SystemCursor::kHand:
@@ -319,11 +331,28 @@ class SdlBackend : public WindowBackend {
     }
     SDL_Cursor*& c = cursors_[id];
     if (!c) c = SDL_CreateSystemCursor(id);
-    if (c) SDL_SetCursor(c);
-    SDL_ShowCursor(SDL_ENABLE);
+    return c;
   }
 
-  void ShowCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+  // The executable's colour cursor, made once; null when it cannot be made (the system shape
+  // then stands in).
+  SDL_Cursor* ColourCursor(int resourceId) {
+    auto it = colourCursors_.find(resourceId);
+    if (it != colourCursors_.end()) return it->second;
+    int width = 0, height = 0, hotX = 0, hotY = 0;
+    const uint32_t* pixels = nullptr;
+    SDL_Cursor* c = nullptr;
+    if (GetCursorPixels(resourceId, &width, &height, &hotX, &hotY, &pixels)) {
+      SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
+          const_cast<uint32_t*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+      if (image) {
+        c = SDL_CreateColorCursor(image, hotX, hotY);
+        SDL_FreeSurface(image);
+      }
+    }
+    if (c) colourCursors_[resourceId] = c;
+    return c;
+  }
 
   bool GetClipboardUtf8(std::string* text) override {
     if (!ready_ || !SDL_HasClipboardText()) return false;
@@ -497,6 +526,7 @@ class SdlBackend : public WindowBackend {
   std::atomic<bool> ready_{false};
   std::atomic<Uint32> wakeEvent_{0};
   std::array<SDL_Cursor*, SDL_NUM_SYSTEM_CURSORS> cursors_{};
+  std::map<int, SDL_Cursor*> colourCursors_;
 };
 
 }  // namespace

@@ -120,6 +120,7 @@ bool Engine::Start(MainWindow* window, bool fullScreen, int framePeriod) {
     framePeriod_ = 16;
   }
   window_ = window;
+  LoadCursors();
   if (!window_ || !window_->GetHandle()) return false;
   lastTick_ = TimeGetTime();
 
@@ -131,7 +132,7 @@ bool Engine::Start(MainWindow* window, bool fullScreen, int framePeriod) {
   DisplayState& ds = GetDisplayState();
   use3DAtStart_ = ds.use3D;
   // On the hardware path the renderer draws the cursor into each frame.
-  if (ds.use3D) window_->SetCursor(platform::SystemCursor::kNone);
+  if (ds.use3D) window_->SetCursor(nullptr);
 
   // The corner box and the software cursor images.
   for (int id : {51, 70, 71, 73, 72, 74}) renderer_->LoadImageFromResource(id, -1);
@@ -368,7 +369,7 @@ bool Engine::SetHardwareAcceleration(bool on) {
     ds.hardwareAcceleration = false;
     return FailDisplaySwitch(hr);
   }
-  if (ds.use3D) window_->SetCursor(platform::SystemCursor::kNone);
+  if (ds.use3D) window_->SetCursor(nullptr);
   return true;
 }
 
@@ -382,7 +383,7 @@ bool Engine::SetFullscreen(bool on, bool apply) {
     int32_t hr = InitDisplay(on, false);
     if (Failed(hr)) return FailDisplaySwitch(hr);
   }
-  if (ds.use3D) window_->SetCursor(platform::SystemCursor::kNone);
+  if (ds.use3D) window_->SetCursor(nullptr);
   return true;
 }
 

@@ -44,9 +44,9 @@ bool Window::Create(int clientWidth, int clientHeight) {
   return true;
 }
 
-void Window::SetCursor(SystemCursor cursor) {
+void Window::SetCursor(CursorHandle cursor) {
   cursor_ = cursor;
-  SetSystemCursor(cursor);
+  platform::SetCursor(cursor);
 }
 
 int Window::MessageBoxText(const char* text, uint32_t flags) {
@@ -79,7 +79,7 @@ LRESULT WindowProc(WindowHandle handle, uint32_t message, WPARAM wParam, LPARAM 
       break;
     case WM_SETCURSOR:
       if (!w->applicationActive_) break;
-      SetSystemCursor(w->cursor_);
+      platform::SetCursor(w->cursor_);
       return 1;
     case WM_SETFOCUS:
       w->OnFocus(true, wParam);

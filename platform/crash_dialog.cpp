@@ -3,6 +3,7 @@
 // and shows the apology and the report in SDL's message box with a Close button, or writes them
 // to standard error when no box can be shown.
 #include <SDL.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/crash_internal.h"
 #include "platform/crash_reporter.h"
@@ -57,21 +59,24 @@ void WriteToStandardError(const char* report, size_t length) {
   WriteAll(2, "\n", 1);
 }
 
-// The fatal window's process was asked for: the private option follows the program path.
-bool ReadWindowCall(uint64_t* windowToHide) {
+// The fatal window's process was asked for: the private option follows the program path, and
+// the report's path follows the option.
+bool ReadWindowCall(std::string* reportPath) {
   const int fd = open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  char line[256];
-  ssize_t n = read(fd, line, sizeof line - 1);
+  std::string line;
+  char chunk[4096];
+  for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) line.append(chunk, n);
   close(fd);
-  if (n <= 0) return false;
-  line[n] = '\0';
-  const size_t programLength = strnlen(line, static_cast<size_t>(n));
-  if (programLength + 1 >= static_cast<size_t>(n)) return false;
-  const char* option = line + programLength + 1;
-  if (std::strcmp(option, kWindowOption) != 0) return false;
-  const char* window = option + std::strlen(option) + 1;
-  *windowToHide = window < line + n ? std::strtoull(window, nullptr, 10) : 0;
+  std::vector<std::string> arguments;
+  for (size_t at = 0; at < line.size();) {
+    const size_t end = line.find('\0', at);
+    arguments.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  if (arguments.size() < 2 || arguments[1] != kWindowOption) return false;
+  *reportPath = arguments.size() > 2 ? arguments[2] : "";
   return true;
 }
 
@@ -79,14 +84,46 @@ int IgnoreXError(Display*, XErrorEvent*) {
   return 0;
 }
 
-// The crashed game's window leaves the screen (a full-screen window takes the desktop with it;
-// SDL's desktop full screen never changed the display mode).
-void HideGameWindow(uint64_t window) {
-  if (window == 0) return;
+// Unmaps every window below `window` that belongs to the process.
+void HideWindowsOf(Display* display, ::Window window, Atom pidAtom, unsigned long pid, int depth) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                         &remaining, &data) == Success &&
+      data) {
+    const bool ours = type == XA_CARDINAL && format == 32 && count == 1 &&
+                      *reinterpret_cast<unsigned long*>(data) == pid;
+    XFree(data);
+    if (ours) {
+      XUnmapWindow(display, window);
+      return;
+    }
+  }
+  // Window managers put each window into a frame of their own: look one level further down.
+  if (depth >= 2) return;
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned int childCount = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &childCount)) return;
+  for (unsigned int i = 0; i < childCount; ++i) {
+    HideWindowsOf(display, children[i], pidAtom, pid, depth + 1);
+  }
+  if (children) XFree(children);
+}
+
+// The crashed game's windows leave the screen (a full-screen window takes the desktop with it;
+// SDL's desktop full screen never changed the display mode). They are the windows that name
+// the crashed process, this one's parent, as theirs.
+void HideGameWindows(pid_t game) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return;
   XSetErrorHandler(&IgnoreXError);
-  XUnmapWindow(display, static_cast<::Window>(window));
+  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+  if (pidAtom != None) {
+    HideWindowsOf(display, DefaultRootWindow(display), pidAtom, static_cast<unsigned long>(game),
+                  0);
+  }
   XSync(display, False);
   XCloseDisplay(display);
 }
@@ -127,8 +164,38 @@ bool InvisibleDriverChosen() {
   return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
 }
 
+// SDL's box neither wraps nor scrolls: it shows the report's lines that fit the screen beside
+// the apology, each cut to a width that fits too; the file holds the whole report.
+std::string ReportView(const std::string& report, const std::string& reportPath) {
+  constexpr int kLineHeight = 23;    // pixels of a line in the box
+  constexpr int kFrameHeight = 140;  // the box's title, margins and button
+  constexpr size_t kMaxColumns = 110;
+  constexpr int kApologyLines = 15;  // with the blank line after it
+  int screenHeight = 600;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0) screenHeight = mode.h;
+  int budget = (screenHeight - kFrameHeight) / kLineHeight - kApologyLines;
+  if (budget < 4) budget = 4;
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < report.size();) {
+    size_t end = report.find('\n', at);
+    if (end == std::string::npos) end = report.size();
+    std::string line = report.substr(at, end - at);
+    if (!line.empty()) {
+      if (line.size() > kMaxColumns) line = line.substr(0, kMaxColumns - 3) + "...";
+      lines.push_back(line);
+    }
+    at = end + 1;
+  }
+  std::string view;
+  const bool cut = static_cast<int>(lines.size()) > budget;
+  const size_t shown = cut ? static_cast<size_t>(budget - 1) : lines.size();
+  for (size_t i = 0; i < shown; ++i) view += lines[i] + "\n";
+  if (cut) view += "... the whole report is in " + reportPath + "\n";
+  return view;
+}
+
 bool ShowBox(const std::string& text) {
-  if (InvisibleDriverChosen()) return false;
   const SDL_MessageBoxButtonData close[] = {
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1,
        "Close"}};
@@ -149,8 +216,8 @@ const char* Apology() {
 }
 
 bool RunAsFatalWindow(int* exitCode) {
-  uint64_t windowToHide = 0;
-  if (!ReadWindowCall(&windowToHide)) return false;
+  std::string reportPath;
+  if (!ReadWindowCall(&reportPath)) return false;
   std::string report;
   char chunk[4096];
   for (;;) {
@@ -159,15 +226,20 @@ bool RunAsFatalWindow(int* exitCode) {
     if (n <= 0 || report.size() >= kMaxReport) break;
     report.append(chunk, static_cast<size_t>(n));
   }
-  HideGameWindow(windowToHide);
-  const std::string text = ValidUtf8(std::string(kApology) + "\n\n" + report);
+  *exitCode = 0;
+  if (InvisibleDriverChosen() || SDL_Init(SDL_INIT_VIDEO) != 0) {
+    WriteToStandardError(report.data(), report.size());
+    return true;
+  }
+  HideGameWindows(getppid());
+  const std::string text =
+      ValidUtf8(std::string(kApology) + "\n\n" + ReportView(report, reportPath));
   if (!ShowBox(text)) WriteToStandardError(report.data(), report.size());
   SDL_Quit();
-  *exitCode = 0;
   return true;
 }
 
-void ShowDialog(const char* text, int length, uint64_t windowToHide) {
+void ShowDialog(const char* text, int length, const char* reportPath) {
   const size_t size = length > 0 ? static_cast<size_t>(length) : 0;
   const char* program = ExecutablePath();
   int pipe[2];
@@ -175,10 +247,8 @@ void ShowDialog(const char* text, int length, uint64_t windowToHide) {
     WriteToStandardError(text, size);
     return;
   }
-  char window[24];
-  FormatCrashText(window, sizeof window, "%llu", static_cast<unsigned long long>(windowToHide));
-  char* const arguments[] = {const_cast<char*>(program), const_cast<char*>(kWindowOption), window,
-                             nullptr};
+  char* const arguments[] = {const_cast<char*>(program), const_cast<char*>(kWindowOption),
+                             const_cast<char*>(reportPath), nullptr};
   // _Fork, unlike fork, runs no handlers of the crashed process: it is async-signal-safe.
   const pid_t child = _Fork();
   if (child == 0) {

@@ -12,10 +12,11 @@ namespace crash {
 // The private option that starts the executable as the fatal window.
 inline constexpr const char kWindowOption[] = "--show-fatal-error";
 
-// Hides the game's window and shows the fatal window with the report text in a new process
-// (the executable started again with kWindowOption), and waits until it is closed. When that
-// process cannot show it, the text goes to standard error. Async-signal-safe.
-void ShowDialog(const char* text, int length, uint64_t windowToHide);
+// Hides the game's windows and shows the fatal window with the report text in a new process
+// (the executable started again with kWindowOption and the report's path), and waits until it
+// is closed. When that process cannot show it, the text goes to standard error.
+// Async-signal-safe.
+void ShowDialog(const char* text, int length, const char* reportPath);
 
 // In the fatal window's process (kWindowOption on the command line): shows the window with the
 // report read from standard input, sets the exit code and returns true. False in any other

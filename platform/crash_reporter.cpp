@@ -91,7 +91,6 @@ struct State {
   bool audioVersionKnown;
   int screenWidth, screenHeight, screenBits;
   bool screenKnown;
-  uint64_t windowToHide;
   long utcOffset;  // seconds east of UTC, taken while the time zone can be read
 
   bool installed;
@@ -562,10 +561,6 @@ void CrashReporter::SetVideoDriver(const char* driver, const char* description, 
   CopyText(g_state.driverDate, sizeof g_state.driverDate, date);
 }
 
-void CrashReporter::SetWindowToHide(uint64_t nativeWindow) {
-  g_state.windowToHide = nativeWindow;
-}
-
 bool CrashReporter::IsFatalError() {
   return g_fatalError.load(std::memory_order_relaxed);
 }
@@ -625,7 +620,7 @@ void CrashReporter::Filter(int signal, void* infoPointer, void* contextPointer) 
     close(file);
     s.reportOpen = false;
   }
-  crash::ShowDialog(s.windowText, s.windowTextLength, s.windowToHide);
+  crash::ShowDialog(s.windowText, s.windowTextLength, s.path);
   s.windowText = nullptr;
   DieWith(signal);
 }

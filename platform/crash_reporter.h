@@ -30,8 +30,6 @@ class CrashReporter {
   // Facts the report names, recorded while they can be asked for safely (copied).
   static void SetScreen(int width, int height, int bitsPerPixel);
   static void SetVideoDriver(const char* driver, const char* description, const char* date);
-  // The native window to hide before the fatal window shows (an X11 window id), 0 for none.
-  static void SetWindowToHide(uint64_t nativeWindow);
 
   // Set from the moment a crash is being reported; the window procedure then does nothing of
   // its own.

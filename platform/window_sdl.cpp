@@ -1,12 +1,10 @@
 // The SDL2 window backend: SDL events become Windows-style messages in the shared queue.
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <array>
 #include <atomic>
 #include <map>
 
-#include "platform/crash_reporter.h"
 #include "platform/desktop_keys.h"
 #include "platform/resources.h"
 #include "platform/text_encoding.h"
@@ -152,16 +150,12 @@ class SdlBackend : public WindowBackend {
     if (!w) return false;
     SetIcon(w);
     window->native = w;
-    NoteWindowForCrashReport(w);
     SDL_StartTextInput();
     return true;
   }
 
   void DestroyNative(WindowObject* window) override {
-    if (window->native) {
-      CrashReporter::SetWindowToHide(0);
-      SDL_DestroyWindow(static_cast<SDL_Window*>(window->native));
-    }
+    if (window->native) SDL_DestroyWindow(static_cast<SDL_Window*>(window->native));
     window->native = nullptr;
   }
 
@@ -397,15 +391,6 @@ class SdlBackend : public WindowBackend {
  private:
   static SDL_Window* Native(WindowObject* window) {
     return window ? static_cast<SDL_Window*>(window->native) : nullptr;
-  }
-
-  // A crash hides the window from the fatal window's process, which knows it by its X11 id.
-  static void NoteWindowForCrashReport(SDL_Window* w) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11) {
-      CrashReporter::SetWindowToHide(static_cast<uint64_t>(info.info.x11.window));
-    }
   }
 
   static void SetIcon(SDL_Window* w) {

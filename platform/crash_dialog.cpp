@@ -39,16 +39,6 @@ constexpr const char kApology[] =
     "https://www.quentwick.com/support"
     ". Please copy the information below and include it\nwith your support request.";
 
-void WriteAll(int fd, const char* text, size_t length) {
-  while (length > 0) {
-    const ssize_t n = write(fd, text, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text += n;
-    length -= static_cast<size_t>(n);
-  }
-}
-
 // What the window would show, on standard error.
 void WriteToStandardError(const char* report, size_t length) {
   WriteAll(2, kTitle, sizeof kTitle - 1);
@@ -211,8 +201,14 @@ bool ShowBox(const std::string& text) {
 
 }  // namespace
 
-const char* Apology() {
-  return kApology;
+void WriteAll(int fd, const char* text, size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(fd, text, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text += n;
+    length -= static_cast<size_t>(n);
+  }
 }
 
 bool RunAsFatalWindow(int* exitCode) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the crash reporter's files share: the formatter, the fatal window and its texts.
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -8,6 +9,9 @@ namespace platform {
 int FormatCrashTextV(char* buffer, int size, const char* format, va_list args);
 
 namespace crash {
+
+// Writes all of the text unless the file refuses it. Async-signal-safe.
+void WriteAll(int fd, const char* text, size_t length);
 
 // The private option that starts the executable as the fatal window.
 inline constexpr const char kWindowOption[] = "--show-fatal-error";
@@ -22,9 +26,6 @@ void ShowDialog(const char* text, int length, const char* reportPath);
 // report read from standard input, sets the exit code and returns true. False in any other
 // process.
 bool RunAsFatalWindow(int* exitCode);
-
-// The apology above the report.
-const char* Apology();
 
 // The path of the running executable ("" when unknown). Async-signal-safe.
 const char* ExecutablePath();

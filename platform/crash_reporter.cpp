@@ -125,15 +125,6 @@ void CopyText(char* to, size_t size, const char* from) {
   to[n] = '\0';
 }
 
-void WriteAll(int fd, const char* text, size_t length) {
-  while (length > 0) {
-    const ssize_t n = write(fd, text, length);
-    if (n <= 0) return;
-    text += n;
-    length -= static_cast<size_t>(n);
-  }
-}
-
 long LocalUtcOffset() {
   tzset();
   const time_t now = time(nullptr);
@@ -583,7 +574,7 @@ int CrashReporter::Print(const char* format, ...) {
     s.windowTextLength += taken;
     s.windowText[s.windowTextLength] = '\0';
   }
-  if (s.reportOpen) WriteAll(s.reportFile, line, static_cast<size_t>(length));
+  if (s.reportOpen) crash::WriteAll(s.reportFile, line, static_cast<size_t>(length));
   return length;
 }
 

@@ -22,7 +22,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <string>
 #include <typeinfo>
 
 #include "platform/crash_internal.h"
@@ -376,19 +375,23 @@ void OnSignal(int signal, siginfo_t* info, void* context) {
 }
 
 // An uncaught exception: its type and message name the report, which the abort then writes.
+// Nothing here may throw again: the texts go straight into the fixed buffer.
 void OnTerminate() {
+  static std::atomic<bool> entered{false};
+  if (entered.exchange(true)) std::abort();
   if (const std::type_info* type = abi::__cxa_current_exception_type()) {
     int status = 0;
     char* demangled = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
-    std::string what;
+    const char* typeName = demangled ? demangled : type->name();
+    char* name = g_state.exceptionName;
+    const int size = sizeof g_state.exceptionName;
     try {
       throw;
     } catch (const std::exception& e) {
-      what = e.what();
+      FormatCrashText(name, size, "C++ exception %s: %s", typeName, e.what());
     } catch (...) {
+      FormatCrashText(name, size, "C++ exception %s", typeName);
     }
-    FormatCrashText(g_state.exceptionName, sizeof g_state.exceptionName, "C++ exception %s%s%s",
-                    demangled ? demangled : type->name(), what.empty() ? "" : ": ", what.c_str());
     std::free(demangled);
     g_state.exceptionCode = kCppException;
   }

@@ -67,7 +67,8 @@ void Window::OnClose() {
 
 LRESULT WindowProc(WindowHandle handle, uint32_t message, WPARAM wParam, LPARAM lParam) {
   // While a crash is reported no engine code runs from here.
-  if (!handle || CrashReporter::IsFatalError()) return DefWindowProc(handle, message, wParam, lParam);
+  if (!handle || CrashReporter::IsFatalError())
+    return DefWindowProc(handle, message, wParam, lParam);
   auto* w = static_cast<Window*>(GetWindowUserData(handle));
   if (!w) return DefWindowProc(handle, message, wParam, lParam);
   const int x = LowWord(lParam), y = HighWord(lParam);

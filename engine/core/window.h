@@ -69,4 +69,3 @@ platform::LRESULT WindowProc(platform::WindowHandle handle, uint32_t message,
 
 // A message box with the title as caption and no owner (used before the window exists).
 int MessageBoxIdNoOwner(int stringId, uint32_t flags);
-

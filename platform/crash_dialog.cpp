@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -248,6 +249,10 @@ void ShowDialog(const char* text, int length, const char* reportPath) {
   // _Fork, unlike fork, runs no handlers of the crashed process: it is async-signal-safe.
   const pid_t child = _Fork();
   if (child == 0) {
+    // The handler blocks every signal; the window's process starts with none blocked.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     if (dup2(pipe[0], 0) < 0) _exit(127);
     execve(program, arguments, environ);
     _exit(127);

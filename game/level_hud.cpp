@@ -481,7 +481,21 @@ void LevelHud::ShowFinishTitle(const char* text) {
 }
 
 void LevelHud::AfterFinishTitle() {
-  if (committed_) return;
+  if (committed_ || timeBonusCounting_) return;
+  if (!relaxed_ && secondsLeft_ > 0 && !timeBonusCounted_ && countdown_) {
+    // The seconds left count into the time bonus: the countdown drains them in about 1.7 s
+    // whatever their number, and the bonus and the score follow it.
+    timeBonusCounting_ = true;
+    if (AnimationEffect* title = Effect(ids::ANI_BONUS_TITLE))
+      Show(title, kHudPopKeys, kHudPopKeyCount);
+    if (AnimationEffect* number = Effect(ids::ANI_BONUS_SCORE)) {
+      number->SetNumber(0);
+      Show(number, kHudStillKeys, 1);
+    }
+    countdown_->StartDrain(secondsLeft_ * kTimeBonusDrainRate);
+    PlaySoundEffect(ids::IDR_OGG_TIME_BONUS_COUNTER, false);
+    return;
+  }
   BookFinalScore();
   ShowScore(baseTotal_ + points_ + bonus_ + timeBonus_ + coinBonus_, true);
   if (GameLevel* level = Level(); level && kind_ != kLevelScene) {
@@ -526,7 +540,26 @@ void LevelHud::BookFinalScore() {
   CommitScore();
 }
 
+void LevelHud::OnTimeBonusStep(bool done) {
+  if (!timeBonusCounting_) return;
+  const int counted = done ? secondsLeft_ : secondsLeft_ - GetRemainingMs() / 1000;
+  timeBonus_ = counted * kTimeBonusPerSecond;
+  if (AnimationEffect* number = Effect(ids::ANI_BONUS_SCORE)) number->SetNumber(timeBonus_);
+  ShowScore(baseTotal_ + points_ + bonus_ + timeBonus_, false);
+  if (!done) return;
+  timeBonusCounting_ = false;
+  timeBonusCounted_ = true;
+  StopSound(ids::IDR_OGG_TIME_BONUS_COUNTER, 300);
+  AfterFinishTitle();
+}
+
 void LevelHud::SkipEndSequence() {
+  if (timeBonusCounting_) {
+    timeBonusCounting_ = false;
+    timeBonusCounted_ = true;
+    if (countdown_) countdown_->Stop();
+    StopSound(ids::IDR_OGG_TIME_BONUS_COUNTER, 0);
+  }
   if (AnimationEffect* title = Effect(ids::ANI_FINISHED)) title->Stop();
   if (AnimationEffect* title = Effect(ids::ANI_FINISHED_MINI)) title->Stop();
   AfterFinishTitle();
@@ -571,6 +604,8 @@ void LevelHud::OnNotify(int sourceId, int code, int a, int b) {
   if (sourceId == kCountdownId) {
     if (code == kNotifyCountdownWarning) {
       OnWarning();
+    } else if (code == kNotifyDrainStep || code == kNotifyDrainDone) {
+      OnTimeBonusStep(code == kNotifyDrainDone);
     } else if (code == kNotifyCountdownExpired) {
       // The lost message plays the lost sound; playing it here as well doubled it.
       if (finished_ || LevelStopped()) return;

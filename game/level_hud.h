@@ -38,6 +38,7 @@ class LevelHud : public Layer {
   static constexpr int kMissWindowMs = 1500;
   static constexpr int kMissPenaltySeconds = 30;
   static constexpr int kTimeBonusPerSecond = 10;
+  static constexpr int kTimeBonusDrainRate = 600;  // ms of countdown per second, per second left
   static constexpr int kCoinBonus = 500;
   static constexpr int kFlightSpeed = 600;       // pixels per table time of the flying number
   static constexpr int kRelaxedSeconds = 65535;  // what the high scores record in relaxed mode
@@ -109,6 +110,7 @@ class LevelHud : public Layer {
   bool IsFinished() const { return finished_; }
   bool IsFinishTitleShown() const { return finishTitleShown_; }
   bool IsCommitted() const { return committed_; }
+  bool IsCountingTimeBonus() const { return timeBonusCounting_; }
   bool IsRelaxed() const { return relaxed_; }
   bool IsQuickFlag() const { return quick_; }
   bool IsClockRunning() const { return clockRunning_; }
@@ -129,6 +131,8 @@ class LevelHud : public Layer {
   void OnWarning();
   void OnFlightLanded();
   void AfterFinishTitle();
+  // A step of the seconds left counting into the time bonus; done at its end.
+  void OnTimeBonusStep(bool done);
   void PushPopup(const char* layout, bool pulse, bool offerRelaxed);
 
   int kind_;
@@ -142,6 +146,8 @@ class LevelHud : public Layer {
   int timeBonus_ = 0;
   int coinBonus_ = 0;
   bool committed_ = false;
+  bool timeBonusCounting_ = false;
+  bool timeBonusCounted_ = false;
   CountdownTimer* countdown_ = nullptr;
   bool clockRunning_ = false;
   // Play has started the clock (it stands still in relaxed mode all the same).

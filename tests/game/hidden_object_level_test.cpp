@@ -424,4 +424,23 @@ TEST_F(HiddenObjectLevelTest, SpaceCutsTheEndShortOnceTheFinishTitleShows) {
   EXPECT_EQ(GetHighScoreTable().sceneBestSeconds[kLevel], secondsLeft);
 }
 
+TEST_F(HiddenObjectLevelTest, TheSecondsLeftCountIntoTheTimeBonusInAboutTwoSeconds) {
+  HiddenObjectLevel* level = OpenLevel(false);
+  LevelHud* hud = level->GetHud();
+  FindEntries(level, 12);
+  const int secondsLeft = hud->GetSecondsLeft();
+  ASSERT_GT(secondsLeft, 600);
+  for (int t = 0; t < 8000 && !hud->IsCountingTimeBonus(); t += 50) Elapse(50);
+  ASSERT_TRUE(hud->IsCountingTimeBonus());
+  EXPECT_FALSE(hud->IsCommitted());
+  Elapse(800);
+  EXPECT_GT(hud->GetTimeBonus(), 0);
+  EXPECT_LT(hud->GetTimeBonus(), secondsLeft * LevelHud::kTimeBonusPerSecond);
+  Elapse(1200);
+  EXPECT_TRUE(hud->IsCommitted());
+  EXPECT_EQ(hud->GetTimeBonus(), secondsLeft * LevelHud::kTimeBonusPerSecond);
+  EXPECT_EQ(hud->GetRemainingMs(), 0);
+  EXPECT_EQ(hud->GetShownScore(), GetCurrentProfile().totalScore);
+}
+
 }  // namespace

@@ -175,15 +175,16 @@ int main(int argc, char** argv) {
     top->OnCommand(ids::BTN_CLOSE);
   }
   Pump(800);
-  for (int i = 4; i < 12; ++i) {
+  // Every piece still to find, the pieces of multi-part objects included.
+  for (int guard = 0; scene && scene->RemainingCount() > 0 && guard < 40; ++guard) {
     ClosePopups();
-    Click(level, board->GetObjectList()[i]);
+    Click(level, scene->GetRemaining(0));
     Pump(2600);
   }
   Pump(600);
   Shot("10_finish_title");
-  Pump(3000);
-  Shot("11_after_the_win");
+  Pump(1700);
+  Shot("11_time_bonus");
   Pump(4500);
   Shot("12_summary");
   QuitApplication();

@@ -180,6 +180,20 @@ TEST_F(JigsawScreenTest, TheTutorialLetsOnlyItsPieceMoveAndThenPraises) {
   EXPECT_EQ(popup->GetLayoutPath(), "Data\\HintJigsawWellDone.xml");
 }
 
+TEST_F(JigsawScreenTest, TheLastTwoSecondsOfAnIdleSpellWiggleAPieceNearTheSolution) {
+  JigsawScreen* screen = Open(false);
+  JigsawBoard* board = Board(screen);
+  Elapse(9000);
+  EXPECT_EQ(board->GetWobblePiece(), nullptr);
+  for (int t = 0; t < 3000 && !board->GetWobblePiece(); t += 50) Elapse(50);
+  const IntPoint o = board->GetSolutionOrigin();
+  EXPECT_EQ(board->GetWobblePiece(), board->GetLoose().FindNearOrigin(o.x - 5, o.y - 5));
+  EXPECT_NE(board->GetWobblePiece(), nullptr);
+  Elapse(2100);  // the spell ends and starts again
+  EXPECT_EQ(board->GetWobblePiece(), nullptr);
+  EXPECT_GT(board->GetIdleLeft(), 9000);
+}
+
 TEST_F(JigsawScreenTest, AHiddenFirstHintPanelTakesNoClicks) {
   GetCurrentProfile().firstTimeHints = true;
   JigsawScreen* screen = Open(false);

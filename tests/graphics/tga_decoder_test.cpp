@@ -40,6 +40,34 @@ TEST(TgaDecoder, UncompressedRowsFollowTheOriginBit) {
   EXPECT_EQ(PixelAt(image, 1, 0), (Bytes{5, 4, 3, 2}));
 }
 
+TEST(TgaDecoder, EveryOriginCornerPutsTheFirstStoredPixelThere) {
+  // Stored rows of two grey pixels: 1, 2 then 3, 4.
+  const Bytes rows = {1, 2, 3, 4};
+  struct Case {
+    const char* name;
+    uint8_t descriptor;
+    Bytes top, bottom;  // the picture's rows, left to right
+  };
+  const Case cases[] = {
+      {"bottom-left", 0x00, {3, 4}, {1, 2}},
+      {"top-left", 0x20, {1, 2}, {3, 4}},
+      {"bottom-right", 0x10, {4, 3}, {2, 1}},
+      {"top-right", 0x30, {2, 1}, {4, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image image;
+    ASSERT_TRUE(Load(&image, Cat(TgaHeader(3, 2, 2, 8, c.descriptor), rows)));
+    EXPECT_EQ((Bytes{PixelAt(image, 0, 0)[0], PixelAt(image, 1, 0)[0]}), c.top);
+    EXPECT_EQ((Bytes{PixelAt(image, 0, 1)[0], PixelAt(image, 1, 1)[0]}), c.bottom);
+  }
+  // Run-length rows of 24-bit pixels are turned the same way.
+  Image image;
+  ASSERT_TRUE(Load(&image, Cat(TgaHeader(10, 3, 1, 24, 0x10), {0x00, 5, 5, 5, 0x81, 6, 6, 6})));
+  EXPECT_EQ(PixelAt(image, 0, 0), (Bytes{6, 6, 6}));
+  EXPECT_EQ(PixelAt(image, 2, 0), (Bytes{5, 5, 5}));
+}
+
 TEST(TgaDecoder, RunLengthPacketsCarryAcrossRows) {
   struct Case {
     const char* name;
@@ -92,6 +120,7 @@ TEST(TgaDecoder, DamagedFilesFail) {
       {"ID past the end", Bytes{200, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0}, false},
       {"header cut", Bytes(17, 0), false},
       {"width above the limit", Cat(TgaHeader(10, 20000, 1, 24), {0x7F}), false},
+      {"pixels above the limit", Cat(TgaHeader(11, 4097, 4096, 8), {0x7F}), false},
       {"grey run", Cat(TgaHeader(11, 3, 1, 8), {0x82, 77}), true},
   };
   for (const Case& c : cases) {

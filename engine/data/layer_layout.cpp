@@ -478,9 +478,12 @@ std::unique_ptr<LayoutItem> LayerLayout::LoadStringArray(const XmlNode& node) {
 
 void LayerLayout::LoadStringItem(const XmlNode& node, LayoutItem* parent) {
   auto* wrapper = As<ArrayLayoutItem>(parent, kArrayItem);
-  if (wrapper == nullptr || wrapper->value->GetTag() != LayoutValue::kStringArray) return;
+  if (wrapper == nullptr) return;
+  // A nested element may have replaced (and freed) the value under the same id meanwhile: only
+  // a value still in the table may be looked at.
   auto found = values_.find(wrapper->id);
   if (found == values_.end() || found->second.get() != wrapper->value) return;
+  if (wrapper->value->GetTag() != LayoutValue::kStringArray) return;
   static_cast<StringArrayValue*>(wrapper->value)
       ->items.push_back(String(node.GetAttribute("Display")));
 }

@@ -219,6 +219,21 @@ TEST_F(LayoutValues, NestingAcrossIncludesIsBounded) {
   EXPECT_FALSE(layout->HasValue(Id("INT_C")));             // about 600 deep
 }
 
+TEST_F(LayoutValues, AnArrayReplacedInsideItselfTakesNoMoreItems) {
+  // The inner elements replace the array's value under its id; the items after them must not
+  // reach the value they replaced, which is gone.
+  LayerLayout* layout = Load("Replaced.xml", R"(<?xml version="1.0"?><Layer>
+  <StringArray ID="STRING_LIST"><StringItem Display="a"/>
+    <String ID="STRING_LIST" Display="replaced"/><StringItem Display="b"/></StringArray>
+  <Constant ID="INTARRAY_LIST" Type="INT_ARRAY"><Item Value="1"/>
+    <String ID="INTARRAY_LIST" Display="replaced"/><Item Value="2"/></Constant>
+</Layer>)");
+  ASSERT_NE(layout, nullptr);
+  EXPECT_STREQ(layout->GetValueText(Id("STRING_LIST"), false), "replaced");
+  EXPECT_EQ(layout->GetStringArray(Id("STRING_LIST"), false), nullptr);
+  EXPECT_STREQ(layout->GetValueText(Id("INTARRAY_LIST"), false), "replaced");
+}
+
 TEST_F(LayoutValues, AFileIncludedOftenIsReadEachTime) {
   folder_.Write("Data/Part.inc", R"(<Group x="3"/><Constant ID="INT_PART" Type="INT" Value="4"/>)");
   LayerLayout* layout = Load("Thrice.xml", R"(<?xml version="1.0"?><Layer>

@@ -97,7 +97,7 @@ void BM_ReadAndSplitLines(benchmark::State& state) {
 
 }  // namespace
 
-// 150, 840 and 8400 keys: about 50 KB, 277 KB and 2.8 MB.
+// 150, 840 and 8400 keys: 44 KB, 248 KB and 2.5 MB.
 BENCHMARK(BM_SettingsFirstRead)->Arg(150)->Arg(840)->Arg(8400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndSplitLines)->Arg(150)->Arg(840)->Arg(8400)->Unit(benchmark::kMillisecond);
 

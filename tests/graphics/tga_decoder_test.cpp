@@ -120,7 +120,6 @@ TEST(TgaDecoder, DamagedFilesFail) {
       {"ID past the end", Bytes{200, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0}, false},
       {"header cut", Bytes(17, 0), false},
       {"width above the limit", Cat(TgaHeader(10, 20000, 1, 24), {0x7F}), false},
-      {"pixels above the limit", Cat(TgaHeader(11, 4097, 4096, 8), {0x7F}), false},
       {"grey run", Cat(TgaHeader(11, 3, 1, 8), {0x82, 77}), true},
   };
   for (const Case& c : cases) {
@@ -128,6 +127,19 @@ TEST(TgaDecoder, DamagedFilesFail) {
     Image image;
     EXPECT_EQ(Load(&image, c.file), c.ok);
   }
+}
+
+TEST(TgaDecoder, APictureAboveThePixelCapIsRefusedEvenWhenItsDataIsWhole) {
+  // Grey runs of 128 pixels, exactly as many as the picture has.
+  auto runs = [](int width, int height) {
+    Bytes data;
+    for (int64_t i = 0; i < int64_t{width} * height / 128; ++i) data.insert(data.end(), {0xFF, 7});
+    return Cat(TgaHeader(11, width, height, 8), data);
+  };
+  Image image;
+  EXPECT_TRUE(Load(&image, runs(4096, 4096)));
+  EXPECT_FALSE(Load(&image, runs(4097, 4096)));
+  EXPECT_EQ(image.GetPixels(), nullptr);
 }
 
 }  // namespace

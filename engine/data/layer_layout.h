@@ -138,6 +138,8 @@ class LayerLayout : public XmlDocument {
   std::map<int, RadioButtonGroupLayoutItem*> radios_;
   std::map<int, int> delayLoad_;           // image id -> DelayLoadMode
   std::vector<std::string> includeStack_;  // the files being included, outermost first
+  std::string sourceKey_;                  // the file the layout itself was read from
+  int elementDepth_ = 0;
   // Each file included during the load, read and parsed once however often it is included;
   // keyed by its archive key.
   struct ParsedInclude {
@@ -147,8 +149,6 @@ class LayerLayout : public XmlDocument {
   };
   std::map<std::string, ParsedInclude> includes_;
   int elementCount_ = 0;
-  std::string sourceKey_;  // the file the layout itself was read from
-  int elementDepth_ = 0;
 };
 
 // Names the file whose layout is being made while it lives, so that an Include of that same

@@ -13,7 +13,7 @@ function(seed target)
   endforeach()
 endfunction()
 
-file(GLOB layouts ${SOURCE}/tests/demo/layouts/*.xml)
+file(GLOB layouts ${SOURCE}/tests/demo/layouts/*.xml ${SOURCE}/content/layouts/*.xml)
 seed(xml ${layouts})
 seed(layout ${layouts})
 file(GLOB pngs ${CONTENT}/images/*.png)

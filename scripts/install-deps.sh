@@ -3,7 +3,6 @@
 # missing, so running it again costs nothing.
 set -euo pipefail
 
-# clang and its runtime libraries build the fuzz targets (libFuzzer, scripts/fuzz.sh).
 # Extra packages may be named on the command line (the benchmarks' reference libraries).
 packages=(
   "$@"
@@ -13,6 +12,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra clang-format
   libcairo2-dev libpng-dev fonts-noto-color-emoji
   xvfb xauth zlib1g-dev
+  # clang and its runtime libraries build the fuzz targets (libFuzzer, scripts/fuzz.sh)
   clang libclang-rt-dev
 )
 

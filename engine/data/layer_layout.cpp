@@ -15,6 +15,13 @@
 namespace {
 
 bool Is(const char* name, const char* wanted) {
+  // Element names are matched against long lists; most differ from a wanted name in their
+  // first letter, which is tested before the full comparison.
+  static const unsigned char* const lower = XmlLowerTable();
+  if (name != nullptr && wanted != nullptr &&
+      lower[static_cast<unsigned char>(name[0])] != lower[static_cast<unsigned char>(wanted[0])]) {
+    return false;
+  }
   return XmlNamesEqual(name, wanted);
 }
 

@@ -19,11 +19,12 @@ struct ArtScreen {
   std::vector<ArtImage> (*images)();
 };
 
-std::vector<ArtImage> SplashArt();    // the executable's splash resources
-std::vector<ArtImage> ControlsArt();  // buttons, check boxes, sliders, fields, characters
-std::vector<ArtImage> MainMenuArt();  // the main menu's painting and its board
-std::vector<ArtImage> DialogsArt();   // dialog panels and their pictures
-std::vector<ArtImage> LevelArt();     // the level screens: HUD, object list, coins
+std::vector<ArtImage> SplashArt();     // the executable's splash resources
+std::vector<ArtImage> ControlsArt();   // buttons, check boxes, sliders, fields, characters
+std::vector<ArtImage> MainMenuArt();   // the main menu's painting and its board
+std::vector<ArtImage> DialogsArt();    // dialog panels and their pictures
+std::vector<ArtImage> LevelArt();      // the level screens: HUD, object list, coins
+std::vector<ArtImage> MiniGamesArt();  // the tile games' pieces, wood, arrows and panels
 
 // The six player characters: a person or an animal on a medallion of its own colour.
 struct Character {

@@ -13,7 +13,7 @@ namespace {
 
 const ArtScreen kArtScreens[] = {
     {"splash", SplashArt},   {"controls", ControlsArt}, {"main_menu", MainMenuArt},
-    {"dialogs", DialogsArt}, {"level", LevelArt},
+    {"dialogs", DialogsArt}, {"level", LevelArt},       {"minigames", MiniGamesArt},
 };
 
 bool EndsWith(const std::string& s, const char* tail) {

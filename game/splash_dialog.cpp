@@ -2,6 +2,7 @@
 
 #include "engine/core/application_base.h"
 #include "engine/core/services.h"
+#include "engine/data/data_path.h"
 #include "game/game_ids.h"
 #include "game/splash_screen.h"
 
@@ -15,7 +16,8 @@ constexpr int kMusicFadeInMs = 1100;
 
 bool LoadProgramImage(int id, const char* baseName) {
   for (const char* extension : {".JPG", ".PNG", ".BMP"}) {
-    String path = GetExecutableFolder();
+    // The data root is the program folder (tests point it at a folder of their own).
+    String path = GetDataRoot();
     path.AppendText(baseName);
     path.AppendText(extension);
     if (LoadImageFile(id, path.CStr())) return true;

@@ -66,11 +66,6 @@ bool Close(const uint8_t* bgra, uint32_t rgb) {
 
 }  // namespace
 
-DisplayCheckSettings& GetDisplayCheckSettings() {
-  static DisplayCheckSettings settings;
-  return settings;
-}
-
 const char* DisplayCheckMessage(int id) {
   if (const char* text = platform::FindResourceString(id)) return text;
   for (const MessageText& m : kMessages)

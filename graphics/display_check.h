@@ -1,6 +1,7 @@
 #pragma once
 // The display check's findings, kept with the settings ("3DSettings"): start-up loads them, the
-// check changes them, exit writes them back. The check itself is Renderer::Check3DCapabilities.
+// check changes them, exit writes them back. They are part of the application's settings object,
+// which hands them to this library. The check itself is Renderer::Check3DCapabilities.
 #include <cstdint>
 #include <string>
 
@@ -22,7 +23,13 @@ struct DisplayCheckSettings {
   std::string versionText;
 };
 
+// The display check's values in use: the ones handed over by UseDisplayCheckSettings, else (in
+// programs without an application, such as this library's tests) a default instance of the
+// library's own.
 DisplayCheckSettings& GetDisplayCheckSettings();
+// Makes `settings` the ones that GetDisplayCheckSettings returns (null: the default instance
+// again) and returns the ones that were in use before (null for the default instance).
+DisplayCheckSettings* UseDisplayCheckSettings(DisplayCheckSettings* settings);
 
 // "DXError: 0x%X %s" with the code and the message.
 std::string FormatDisplayError(int32_t code, const char* message);

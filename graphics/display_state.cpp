@@ -2,11 +2,6 @@
 
 #include "engine/base/win_arith.h"
 
-DisplayState& GetDisplayState() {
-  static DisplayState state;
-  return state;
-}
-
 void ChoosePictureRect(DisplayState* state) {
   const int w = state->displayWidth, h = state->displayHeight;
   state->picture = Rect{0, 0, w, h};

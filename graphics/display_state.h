@@ -1,6 +1,7 @@
 #pragma once
-// The process-wide display values that start-up fills and the renderer keeps, shared by the
-// renderer, the image code and the display check.
+// The display values that start-up fills and the renderer keeps, shared by the renderer, the
+// image code and the display check. They are part of the application's settings object, which
+// hands them to this library; the library only keeps their shape and the accessor.
 #include <cstdint>
 
 #include "engine/base/rect.h"
@@ -71,7 +72,12 @@ struct DisplayState {
   platform::Display* device = nullptr;
 };
 
+// The display state in use: the one handed over by UseDisplayState, else (in programs without
+// an application, such as this library's tests) a default instance of the library's own.
 DisplayState& GetDisplayState();
+// Makes `state` the one that GetDisplayState returns (null: the default instance again) and
+// returns the one that was in use before (null for the default instance).
+DisplayState* UseDisplayState(DisplayState* state);
 
 // Full screen only: chooses the scaled flag and the picture rectangle from the display size and
 // the wide-screen rule. The 4:3 picture is pillarboxed (centred between bars) when wide screen

@@ -4,7 +4,6 @@
 
 #include "engine/core/app_settings.h"
 #include "engine/core/main_window.h"
-#include "engine/core/registry.h"
 #include "engine/data/layer_layout.h"
 #include "graphics/display_check.h"
 #include "graphics/display_state.h"
@@ -21,11 +20,6 @@ namespace {
 Application* g_application = nullptr;
 
 }  // namespace
-
-AppSettings& GetAppSettings() {
-  static AppSettings settings;
-  return settings;
-}
 
 Application* GetApplication() {
   return g_application;
@@ -56,29 +50,6 @@ bool Application::IsWideDisplay(int width, int height) {
   return (115 * (height / 3)) / 100 < width / 4;
 }
 
-void Application::ReadSettings() {
-  AppSettings& s = GetAppSettings();
-  s.soundsOn = RegistryReadBool(nullptr, "SoundsOn", true);
-  // Bounded where every volume enters the engine, by Engine::SetSoundVolume and
-  // Engine::SetMusicVolume, which Init calls with these.
-  s.soundsVolume = RegistryReadInt(nullptr, "SoundsVolume", 100);
-  s.musicOn = RegistryReadBool(nullptr, "MusicOn", true);
-  s.musicVolume = RegistryReadInt(nullptr, "MusicVolume", 50);
-  const char* k = k3DSettingsKey;
-  DisplayCheckSettings& c = GetDisplayCheckSettings();
-  c.minVideoMemory = RegistryReadInt(k, "MinVideoMemory", 6);
-  c.goodVideoMemory = RegistryReadInt(k, "GoodVideoMemory", 16);
-  c.textureManageVideoMemory = RegistryReadInt(k, "TextureManageVideoMemory", 100);
-  c.lastTestVersion = RegistryReadString(k, "LastTestVersion", "").CStr();
-  c.lastTestBitCount = RegistryReadInt(k, "LastTestBitCount", 0);
-  c.lastResolution = RegistryReadInt(k, "LastResolution", 0);
-  c.initError = RegistryReadString(k, "3DInitError", "").CStr();
-  c.initWarning = RegistryReadString(k, "3DInitWarning", "").CStr();
-  c.freeVideoBlocks = RegistryReadInt(k, "FreeVideoBlocks", 0);
-  c.directXVersion = RegistryReadString(k, "DirectXVersion", "").CStr();
-  GetDisplayState().useDDTM = RegistryReadBool(k, "UseDDTM", true);
-}
-
 bool Application::Init() {
   // One instance at a time: a second start brings the first one's window forward.
   SetRaiseHandler(&RequestRaise);
@@ -92,13 +63,12 @@ bool Application::Init() {
     return false;
   }
 
-  if (RegistryReadBool(nullptr, "UseRegistryDefaults", false)) {
-    SetRegistryDefaultsInForce(true);
-    RegistryWriteBool(nullptr, "UseRegistryDefaults", false);
-  }
-  ReadSettings();
+  // Shift or Ctrl held at start, or "-no3d", keeps hardware drawing off for this run.
+  const bool hardwareAllowed =
+      !HasSwitch("-no3d") && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0;
+  settings_.Load(hardwareAllowed);
 
-  DisplayState& ds = GetDisplayState();
+  DisplayState& ds = settings_.display;
   ds.displayWidth = GetSwitchValue("-ScreenWidth");
   ds.displayHeight = GetSwitchValue("-ScreenHeight");
   ds.sizeFromSwitches = ds.displayWidth >= 1 && ds.displayHeight >= 1;
@@ -109,21 +79,12 @@ bool Application::Init() {
   ds.wideScreenSwitch = HasSwitch("-Widescreen");
   ds.displayIsWide = IsWideDisplay(ds.displayWidth, ds.displayHeight);
 
-  ds.wideScreenSetting = RegistryReadBool(nullptr, "WideScreen", false);
   SetVersionText(ReadVersion());
-  GetDisplayCheckSettings().versionText = GetVersionText().CStr();
+  settings_.displayCheck.versionText = GetVersionText().CStr();
 
   ds.desktopBitsPerPixel = GetDesktopBitsPerPixel();
-  AppSettings& s = GetAppSettings();
-  s.fullScreen = RegistryReadBool(nullptr, "FullScreen", true);
   // A palette desktop cannot show the game in a window.
-  bool fullScreen = s.fullScreen || ds.desktopBitsPerPixel < 16;
-
-  if (HasSwitch("-no3d") || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0) {
-    ds.hardwareAcceleration = false;
-  } else {
-    ds.hardwareAcceleration = RegistryReadBool(nullptr, "HardwareAcceleration", true);
-  }
+  const bool fullScreen = settings_.app.fullScreen || ds.desktopBitsPerPixel < 16;
 
   OnStartup();
 
@@ -134,8 +95,8 @@ bool Application::Init() {
   }
   if (!engine_.Start(mainWindow_, fullScreen, framePeriod_)) return false;
 
-  engine_.SetMusicVolume(s.musicVolume);
-  engine_.SetSoundVolume(s.soundsVolume);
+  engine_.SetMusicVolume(settings_.app.musicVolume);
+  engine_.SetSoundVolume(settings_.app.soundsVolume);
   engine_.LoadSampleResource(200, false);
 
   ShowWindow(mainWindow_->GetHandle(), GetShowCommand());
@@ -174,27 +135,6 @@ bool Application::Quit() {
   return true;
 }
 
-void Application::WriteSettings() {
-  SettingsBatch batch;  // one rewrite of the settings file for all of them
-  AppSettings& s = GetAppSettings();
-  DisplayState& ds = GetDisplayState();
-  RegistryWriteInt(nullptr, "SoundsVolume", s.soundsVolume);
-  RegistryWriteInt(nullptr, "MusicVolume", s.musicVolume);
-  RegistryWriteBool(nullptr, "FullScreen", ds.fullScreen);
-  RegistryWriteBool(nullptr, "WideScreen", ds.wideScreenSetting);
-  RegistryWriteBool(nullptr, "HardwareAcceleration", ds.hardwareAcceleration);
-  const char* k = k3DSettingsKey;
-  const DisplayCheckSettings& c = GetDisplayCheckSettings();
-  RegistryWriteString(k, "LastTestVersion", c.lastTestVersion.c_str());
-  RegistryWriteInt(k, "LastTestBitCount", c.lastTestBitCount);
-  RegistryWriteInt(k, "LastResolution", c.lastResolution);
-  RegistryWriteString(k, "3DInitError", c.initError.c_str());
-  RegistryWriteString(k, "3DInitWarning", c.initWarning.c_str());
-  RegistryWriteInt(k, "FreeVideoBlocks", c.freeVideoBlocks);
-  RegistryWriteString(k, "DirectXVersion", c.directXVersion.c_str());
-  RegistryWriteBool(k, "UseDDTM", ds.useDDTM);
-}
-
 String Application::GlobalLayoutText(int id) {
   LayerLayout* global = GetGlobalLayerLayout();
   const char* text = global ? global->GetValueText(id, false) : nullptr;
@@ -202,10 +142,10 @@ String Application::GlobalLayoutText(int id) {
 }
 
 int Application::Exit() {
-  DisplayState& ds = GetDisplayState();
+  DisplayState& ds = settings_.display;
   // 3D came into use during this run although the display check had a warning: ask whether
   // to keep it.
-  if (!GetDisplayCheckSettings().initWarning.empty() && !engine_.Is3DInUseAtStart() && ds.use3D &&
+  if (!settings_.displayCheck.initWarning.empty() && !engine_.Is3DInUseAtStart() && ds.use3D &&
       mainWindow_) {
     String question = GlobalLayoutText(201);  // IDS_3DHARDWARE_CONFIRM
     MessageBeep(0xFFFFFFFF);
@@ -213,7 +153,7 @@ int Application::Exit() {
       ds.hardwareAcceleration = false;
     }
   }
-  WriteSettings();
+  settings_.Save();
   return OnExit();
 }
 

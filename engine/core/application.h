@@ -1,6 +1,7 @@
 #pragma once
 // The application object: start-up, the main loop and exit. The game derives its own class and
 // implements the four hooks.
+#include "engine/core/app_settings.h"
 #include "engine/core/application_base.h"
 #include "engine/core/engine.h"
 
@@ -26,6 +27,8 @@ class Application : public ApplicationBase {
   bool Quit();
 
   Engine& GetEngine() { return engine_; }
+  // The program's settings: read by Init, written back by Exit.
+  ProgramSettings& GetSettings() { return settings_; }
   MainWindow* GetMainWindow() const { return mainWindow_; }
   // What WinMain returns after a failed Init: 0 only when a second instance handed over to the
   // first one, a failure code otherwise.
@@ -37,14 +40,15 @@ class Application : public ApplicationBase {
   static bool IsWideDisplay(int width, int height);
 
  private:
-  void ReadSettings();
-  void WriteSettings();
-
   // The text the global layout holds for an id (the layouts are read by the resource manager).
   static String GlobalLayoutText(int id);
 
   MainWindow* mainWindow_ = nullptr;
   int startupExitCode_ = 1;
+  // In use before the engine is made and until it is gone, so the renderer finds its part of
+  // the settings for all of its life.
+  ProgramSettings settings_;
+  ProgramSettingsInUse settingsInUse_{&settings_};
   Engine engine_;
   int framePeriod_;
 };

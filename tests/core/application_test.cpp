@@ -13,6 +13,7 @@
 #include "engine/core/app_settings.h"
 #include "engine/core/application.h"
 #include "engine/core/registry.h"
+#include "graphics/display_check.h"
 #include "graphics/display_state.h"
 #include "platform/instance.h"
 #include "platform/message_box.h"
@@ -223,6 +224,62 @@ TEST_F(ApplicationTest, ShiftHeldTurnsHardwareAccelerationOffAndSwitchesGiveTheD
   app.Quit();
   app.Run();
   EXPECT_EQ(StoredInt("HardwareAcceleration"), 0);
+}
+
+// The layers reach the application's one settings object through their accessors: what the
+// display code and the engine change there is what exit writes, and what start-up read is what
+// they see.
+TEST_F(ApplicationTest, ExitWritesWhatTheLayersChangedInTheOneSettingsObject) {
+  TestApplication app;
+  Prepare(app, "prog -no3d");
+  RegistryWriteInt(nullptr, "FullScreen", 0);
+  RegistryWriteInt("3DSettings", "MinVideoMemory", 2);
+  RegistryWriteString("3DSettings", "DirectXVersion", "9.0c");
+  ASSERT_TRUE(app.Init());
+  ProgramSettings& settings = app.GetSettings();
+  EXPECT_EQ(&GetAppSettings(), &settings.app);
+  EXPECT_EQ(&GetDisplayState(), &settings.display);
+  EXPECT_EQ(&GetDisplayCheckSettings(), &settings.displayCheck);
+  EXPECT_EQ(GetDisplayCheckSettings().minVideoMemory, 2);
+  EXPECT_EQ(GetDisplayCheckSettings().versionText, "v.1.0.0.7");
+  GetDisplayCheckSettings().initError = "refused";
+  GetDisplayState().wideScreenSetting = true;
+  GetDisplayState().useDDTM = false;
+  app.GetEngine().SetMusicVolume(30);
+  app.Quit();
+  app.Run();
+  EXPECT_STREQ(RegistryReadString("3DSettings", "3DInitError", "").CStr(), "refused");
+  EXPECT_STREQ(RegistryReadString("3DSettings", "DirectXVersion", "").CStr(), "9.0c");
+  EXPECT_EQ(StoredInt("WideScreen"), 1);
+  EXPECT_EQ(StoredInt("UseDDTM", "3DSettings"), 0);
+  EXPECT_EQ(StoredInt("MusicVolume"), 30);
+}
+
+// Each application brings its own settings; without one the accessors fall back to default
+// instances, which an application's values never reach.
+TEST_F(ApplicationTest, SettingsBelongToTheApplicationInUseAndGoWithIt) {
+  GetDisplayState().displayWidth = 1234;
+  GetAppSettings().musicVolume = 7;
+  GetDisplayCheckSettings() = DisplayCheckSettings{};
+  DisplayState* fallbackState = &GetDisplayState();
+  {
+    TestApplication outer;
+    EXPECT_EQ(&GetDisplayState(), &outer.GetSettings().display);
+    EXPECT_EQ(GetDisplayState().displayWidth, 800);
+    EXPECT_EQ(GetAppSettings().musicVolume, 50);
+    GetDisplayCheckSettings().initWarning = "outer";
+    {
+      TestApplication inner;
+      EXPECT_EQ(&GetDisplayCheckSettings(), &inner.GetSettings().displayCheck);
+      EXPECT_EQ(GetDisplayCheckSettings().initWarning, "");
+    }
+    EXPECT_EQ(&GetAppSettings(), &outer.GetSettings().app);
+    EXPECT_EQ(GetDisplayCheckSettings().initWarning, "outer");
+  }
+  EXPECT_EQ(&GetDisplayState(), fallbackState);
+  EXPECT_EQ(GetDisplayState().displayWidth, 1234);
+  EXPECT_EQ(GetAppSettings().musicVolume, 7);
+  EXPECT_EQ(GetDisplayCheckSettings().initWarning, "");
 }
 
 TEST_F(ApplicationTest, AFailedStartShowsItsMessageAndEndsWithAFailureCode) {

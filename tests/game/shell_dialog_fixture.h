@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/data/data_path.h"
 #include "engine/data/id_registry.h"
@@ -37,6 +38,36 @@ class BaseDialog : public Dialog {
   };
   std::vector<Notification> notifications;
 };
+
+// A 24-bit BMP file of that size, one colour.
+inline std::vector<uint8_t> Bmp(int width, int height) {
+  const int row = (width * 3 + 3) / 4 * 4;
+  const uint32_t size = 54 + static_cast<uint32_t>(row * height);
+  std::vector<uint8_t> b(size, 0);
+  auto put = [&](int at, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put(2, size, 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, static_cast<uint32_t>(width), 4);
+  put(22, static_cast<uint32_t>(height), 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  for (size_t i = 54; i < b.size(); i += 3) {
+    if (i + 2 < b.size()) b[i] = 0x40, b[i + 1] = 0x80, b[i + 2] = 0xC0;
+  }
+  return b;
+}
+
+// Writes a whole file.
+inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
 
 // Empties the three game objects, as a fresh start finds them.
 inline void ResetGameObjects() {

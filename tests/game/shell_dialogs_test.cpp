@@ -29,6 +29,7 @@
 #include "game/relaxed_mode_dialog.h"
 #include "game/select_player_dialog.h"
 #include "game/splash_dialog.h"
+#include "game/splash_screen.h"
 #include "graphics/display_state.h"
 #include "graphics/renderer.h"
 #include "tests/game/shell_dialog_fixture.h"
@@ -433,6 +434,32 @@ TEST_F(ShellDialogsTest, TheHooksGiveTheSplashThenTheMenu) {
   GameHooks::CreateMainMenu();
   Run(1500);
   EXPECT_NE(TopAs<MainMenu>(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// With a distributor's logo file, the first page shows it on black, placed a third down, and
+// after 2500 ms hands over to the built-in page, which shows the version on its own colour.
+TEST_F(ShellDialogsTest, TheSplashShowsTheDistributorLogoFirst) {
+  WriteFile(root_ / "SplashLogo.BMP", Bmp(400, 300));
+  auto* first = new SplashDialog(true);
+  engine_.PushScreen(first, false, false, false);
+  ASSERT_TRUE(first->ShowsDistributorLogo());
+  auto* screen = dynamic_cast<SplashScreen*>(first->GetLayers().at(0));
+  ASSERT_NE(screen, nullptr);
+  IntPoint at;
+  screen->GetLogoPosition(&at);
+  EXPECT_EQ(at.x, 200);
+  EXPECT_EQ(at.y, 100);
+  Run(1000);
+  EXPECT_EQ(Top(), first);
+  Run(2500);
+  auto* second = TopAs<SplashDialog>();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_FALSE(second->ShowsDistributorLogo());
 }
 
 }  // namespace

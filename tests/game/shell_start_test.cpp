@@ -115,6 +115,13 @@ class ShellStartTest : public ::testing::Test {
     platform::headless::PostMouse(Window(), message, keys, x, y);
     Pump();
   }
+  // The engine acts on a new position when it is reported twice.
+  void MoveTo(int x, int y, unsigned keys) {
+    platform::Point screen{x, y};
+    platform::ClientToScreen(Window(), &screen);
+    platform::headless::SetCursorPos(screen.x, screen.y);
+    for (int i = 0; i < 2; ++i) Mouse(platform::WM_MOUSEMOVE, keys, x, y);
+  }
   // A click in the middle of what the layer drew in the last frame.
   void Click(Layer* layer) {
     ASSERT_NE(layer, nullptr);
@@ -123,10 +130,7 @@ class ShellStartTest : public ::testing::Test {
     ASSERT_LT(r.left, r.right);
     const int x = (r.left + r.right) / 2;
     const int y = (r.top + r.bottom) / 2;
-    platform::Point screen{x, y};
-    platform::ClientToScreen(Window(), &screen);
-    platform::headless::SetCursorPos(screen.x, screen.y);
-    for (int i = 0; i < 2; ++i) Mouse(platform::WM_MOUSEMOVE, 0, x, y);
+    MoveTo(x, y, 0);
     Mouse(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, x, y);
     Mouse(platform::WM_LBUTTONUP, 0, x, y);
     Run(32);
@@ -138,6 +142,7 @@ class ShellStartTest : public ::testing::Test {
   fs::path dir_;
   platform::ManualClock clock_{1000};
   GameApplication* app_ = nullptr;
+  int dragged_ = -1;  // the music volume the first run left
 };
 
 TEST_F(ShellStartTest, SplashMenuFirstPlayerOptionsAndQuitThroughTheWindow) {
@@ -195,8 +200,21 @@ TEST_F(ShellStartTest, SplashMenuFirstPlayerOptionsAndQuitThroughTheWindow) {
     EXPECT_TRUE(relaxed->IsChecked());
     auto* music = dynamic_cast<Slider*>(Control(options, ids::SLIDER_MUSIC));
     ASSERT_NE(music, nullptr);
-    music->SetValueAndNotify(20);  // as a drag of the thumb reports it
-    EXPECT_EQ(GetAppSettings().musicVolume, 20);
+    // The thumb dragged 60 pixels to the left sets the music volume while it moves.
+    ASSERT_NE(music->GetThumb(), nullptr);
+    Rect thumb;
+    music->GetThumb()->GetDrawnRect(&thumb);
+    const int x = (thumb.left + thumb.right) / 2;
+    const int y = (thumb.top + thumb.bottom) / 2;
+    MoveTo(x, y, 0);
+    Mouse(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, x, y);
+    MoveTo(x - 60, y, platform::MK_LBUTTON);
+    const int dragged = GetAppSettings().musicVolume;
+    dragged_ = dragged;
+    EXPECT_LT(dragged, 50);
+    EXPECT_EQ(dragged, music->GetValue());
+    EXPECT_EQ(sound->GetMusicVolume(), dragged);  // heard at once
+    Mouse(platform::WM_LBUTTONUP, 0, x - 60, y);
     Click(Control(options, ids::BTN_OK));
     Run(600);
     EXPECT_EQ(Top<MainMenu>(), menu);
@@ -223,7 +241,7 @@ TEST_F(ShellStartTest, SplashMenuFirstPlayerOptionsAndQuitThroughTheWindow) {
     EXPECT_EQ(GetPlayerList().currentId, 0);
     EXPECT_STREQ(GetCurrentProfile().name.CStr(), "Wren");
     EXPECT_TRUE(GetCurrentProfile().relaxed);
-    EXPECT_EQ(GetAppSettings().musicVolume, 20);
+    EXPECT_EQ(GetAppSettings().musicVolume, dragged_);
     Run(4500);
     auto* menu = Top<MainMenu>();
     ASSERT_NE(menu, nullptr);
@@ -231,29 +249,6 @@ TEST_F(ShellStartTest, SplashMenuFirstPlayerOptionsAndQuitThroughTheWindow) {
     app.Quit();
     app.Run();
   }
-}
-
-// A 24-bit BMP file of that size, one colour.
-std::vector<uint8_t> Bmp(int width, int height) {
-  const int row = (width * 3 + 3) / 4 * 4;
-  const uint32_t size = 54 + static_cast<uint32_t>(row * height);
-  std::vector<uint8_t> b(size, 0);
-  auto put = [&](int at, uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put(2, size, 4);
-  put(10, 54, 4);
-  put(14, 40, 4);
-  put(18, static_cast<uint32_t>(width), 4);
-  put(22, static_cast<uint32_t>(height), 4);
-  put(26, 1, 2);
-  put(28, 24, 2);
-  for (size_t i = 54; i < b.size(); i += 3) {
-    if (i + 2 < b.size()) b[i] = 0x40, b[i + 1] = 0x80, b[i + 2] = 0xC0;
-  }
-  return b;
 }
 
 std::vector<std::string> g_opened;
@@ -268,12 +263,7 @@ TEST_F(ShellStartTest, ThePartnerLogoLinksOnlyToWebAddresses) {
   GameApplication app;
   ASSERT_TRUE(Start(app));
   const fs::path logo = fs::path(GetDataRootForLogo()) / "MenuLogo.BMP";
-  {
-    std::ofstream out(logo, std::ios::binary);
-    const std::vector<uint8_t> bytes = Bmp(100, 40);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  }
+  WriteFile(logo, Bmp(100, 40));
   LinkButton::SetUrlOpener(&RecordUrl);
   const std::string key = std::string("Software\\Quentwick\\") + GetProductKey().CStr();
   struct Case {

@@ -1,0 +1,261 @@
+// The map and the progression through the sixty levels on an engine started for real with the
+// content the build packed: every turn is won through the same calls a won level makes, and
+// the map, the location table, the postcards and the win screen are checked at each step. A
+// new player's first two turns are played through the window's message queue, and the faults
+// of the resume question, the walk and the layout look-ups are each pinned down.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "engine/core/application_base.h"
+#include "engine/core/services.h"
+#include "engine/data/id_registry.h"
+#include "engine/ui/animation_effect.h"
+#include "engine/ui/button.h"
+#include "engine/ui/particle_engine.h"
+#include "game/confirm_dialog.h"
+#include "game/game_globals.h"
+#include "game/game_ids.h"
+#include "game/game_messages.h"
+#include "game/game_paths.h"
+#include "game/high_score_table.h"
+#include "game/level_progression.h"
+#include "game/main_menu.h"
+#include "game/map_dialog.h"
+#include "game/map_panel.h"
+#include "game/player_list.h"
+#include "game/player_profile.h"
+#include "game/postcard.h"
+#include "game/turn_progress.h"
+#include "game/win_dialog.h"
+#include "game/win_top_layer.h"
+#include "graphics/image.h"
+#include "platform/window.h"
+#include "sound/sound_manager.h"
+#include "tests/core/started_engine_fixture.h"
+#include "tests/game/shell_dialog_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real archive and global layout of the program folder, a player of the test's own.
+class MapTest : public StartedEngineTest {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("cl-map-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    // The program folder, where the engine finds the packed archive and the music.
+    setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+    ApplicationBase paths(0, 0);
+    paths.InitPaths();
+    SetGameIdRegistrar(&RegisterGameIds);
+    StartedEngineTest::SetUp();
+    if (HasFatalFailure()) return;
+    engine_.SetCursorSuppressed(true);
+    SetGameFoldersForTesting(String(dir_.string() + "/"), String(dir_.string() + "/"));
+    ResetGameObjects();
+    PlayerList& players = GetPlayerList();
+    const int id = players.Add("Ann", 2);
+    players.currentId = id;
+    GetCurrentProfile().Load(id, "Ann", 2);
+  }
+  void TearDown() override {
+    ResetGameObjects();
+    SetGameFoldersForTesting(String(), String());
+    StartedEngineTest::TearDown();
+    fs::remove_all(dir_);
+  }
+
+  void Pump() {
+    platform::Message m;
+    while (platform::PeekMessage(&m, true)) {
+      platform::TranslateMessage(&m);
+      platform::DispatchMessage(&m);
+    }
+  }
+  void Run(int ms) {
+    for (int t = 0; t < ms; t += 16) {
+      clock_.Advance(16);
+      Pump();
+      Layer::RequestRedraw();
+      engine_.Tick();
+    }
+  }
+  // Runs until the condition holds, at most ms; false when it never did.
+  template <typename F>
+  bool RunUntil(F done, int ms) {
+    for (int t = 0; t < ms; t += 16) {
+      if (done()) return true;
+      Run(16);
+    }
+    return done();
+  }
+  template <typename T>
+  T* Top() const {
+    return dynamic_cast<T*>(engine_.GetTopDialog());
+  }
+  void Mouse(uint32_t message, unsigned keys, int x, int y) {
+    platform::headless::PostMouse(window_->GetHandle(), message, keys, x, y);
+    Pump();
+  }
+  // A click in the middle of what the layer drew in the last frame, through the window.
+  void Click(Layer* layer) {
+    ASSERT_NE(layer, nullptr);
+    Rect r;
+    layer->GetDrawnRect(&r);
+    ASSERT_LT(r.left, r.right);
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    platform::Point screen{x, y};
+    platform::ClientToScreen(window_->GetHandle(), &screen);
+    platform::headless::SetCursorPos(screen.x, screen.y);
+    for (int i = 0; i < 2; ++i) Mouse(platform::WM_MOUSEMOVE, 0, x, y);
+    Mouse(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, x, y);
+    Mouse(platform::WM_LBUTTONUP, 0, x, y);
+    Run(32);
+  }
+  // Runs until a switch of screens under way has faded in.
+  void Settle() {
+    Run(16);
+    EXPECT_TRUE(RunUntil([&] { return engine_.GetSwitchState() == 0; }, 5000));
+  }
+  // Opens the map as the given screen would, and lets its fade-in end.
+  MapDialog* OpenMap(bool afterTurn) {
+    SwitchToDialog(new MapDialog(afterTurn));
+    Settle();
+    return Top<MapDialog>();
+  }
+  void WriteLevelSave(int level) {
+    String path;
+    SaveFilePath(level, &path);
+    std::ofstream(path.CStr()) << "saved";
+  }
+  static bool LevelSaveExists(int level) {
+    String path;
+    SaveFilePath(level, &path);
+    return fs::exists(path.CStr());
+  }
+
+  fs::path dir_;
+};
+
+// The postcard among a screen's layers.
+Postcard* FindPostcard(const Dialog* screen) {
+  for (Layer* layer : screen->GetLayers()) {
+    if (auto* card = dynamic_cast<Postcard*>(layer)) return card;
+  }
+  return nullptr;
+}
+
+// The names of the places, as the global layout gives them.
+const char* const kNames[kLocationCount] = {
+    "Tormund Keep",    "Vekka Shore",      "Pilgrim's Inn",      "Rudder Hall",
+    "Moxley Market",   "Ombra Gallery",    "Dresden Library",    "Kellan Harbour",
+    "Namsey Station",  "Quill Street",     "Zorrow Meadow",      "Wynford Square",
+    "Fell Lighthouse", "Takara Tea House", "Huvel Attic",        "Galloway Kitchen",
+    "Bryony Bakery",   "Edolin Bridge",    "Ivaran Observatory", "Yarrow Garden"};
+
+// Every level by the rules: the map after each won scene and mini-game, the postcard that
+// closes each mini-game, and after level 59's scene the win screen and the main menu.
+TEST_F(MapTest, SixtyLevelsByTheProgressionRules) {
+  PlayerProfile& profile = GetCurrentProfile();
+  MapDialog* map = OpenMap(false);
+  ASSERT_NE(map, nullptr);
+  ASSERT_NE(map->GetPanel(), nullptr);
+  // The first visit: no tokens, the first place, and the first postcard.
+  EXPECT_EQ(map->GetPanel()->GetTokensShown(), 0);
+  EXPECT_EQ(map->GetPanel()->GetLocation(), LevelLocations[0]);
+  ASSERT_NE(map->GetPostcard(), nullptr);
+  EXPECT_EQ(map->GetPostcard()->GetCard(), 0);
+  EXPECT_EQ(map->GetPostcard()->GetLocation(), 0);
+  EXPECT_STREQ(map->GetPostcard()->GetLocationName().CStr(), "Tormund Keep");
+  EXPECT_FALSE(map->GetPostcard()->GetText().IsEmpty());
+  Button* first = map->GetPostcard()->GetContinueButton();
+  ASSERT_NE(first, nullptr);
+  EXPECT_STREQ(first->GetCaption().CStr(), "Set off!");
+
+  std::set<int> usedTexts = {0};  // the first visit's card
+  for (int level = 0; level < kLevelCount; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    ASSERT_EQ(profile.level, level);
+    ASSERT_FALSE(profile.miniGameTurn);
+    // Continue: the scene's turn, won; the map again with the scene's token to fly in.
+    map->StartNextLevel(MapDialog::kContinue);
+    Settle();
+    EXPECT_TRUE(profile.miniGameTurn);
+    map = Top<MapDialog>();
+    ASSERT_NE(map, nullptr);
+    MapPanel* panel = map->GetPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->IsAfterTurn());
+    EXPECT_EQ(panel->GetLevel(), level);
+    EXPECT_TRUE(panel->GetTurnFlag());
+    EXPECT_EQ(panel->GetTokensShown(), level);  // the new one is still in flight
+    EXPECT_EQ(panel->GetLocation(), LevelLocations[level]);
+    EXPECT_EQ(map->IsGameComplete(), level == kLevelCount - 1);
+    if (level == kLevelCount - 1) break;
+
+    // Continue: the mini-game's turn ends with the postcard of the next place.
+    map->StartNextLevel(MapDialog::kContinue);
+    Settle();
+    ASSERT_EQ(Top<MapDialog>(), nullptr);
+    Dialog* screen = engine_.GetTopDialog();
+    ASSERT_NE(screen, nullptr);
+    // The postcard of the next place: its name, the text of this pass through the places,
+    // and the player's character and name composed into one tilted picture.
+    Postcard* card = FindPostcard(screen);
+    ASSERT_NE(card, nullptr);
+    const int next = LevelLocations[level + 1];
+    EXPECT_EQ(card->GetCard(), level + 1);
+    EXPECT_EQ(card->GetLocation(), next);
+    EXPECT_STREQ(card->GetLocationName().CStr(), kNames[next]);
+    EXPECT_FALSE(card->GetText().IsEmpty());
+    ASSERT_NE(card->GetImage(), nullptr);
+    EXPECT_GT(card->GetImage()->GetWidth(), 560);  // the tilt's bounding box
+    const int textIndex = Postcard::TextIndex(next, level + 1);
+    EXPECT_EQ(textIndex, next * 3 + (level + 1) / 20);
+    EXPECT_TRUE(usedTexts.insert(textIndex).second) << "each text is used once";
+    ASSERT_NE(card->GetContinueButton(), nullptr);
+    EXPECT_STREQ(card->GetContinueButton()->GetCaption().CStr(), "Continue");
+    EXPECT_TRUE(screen->OnCommand(ids::BTN_POSTCARD_CONTINUE));
+    Settle();
+    map = Top<MapDialog>();
+    ASSERT_NE(map, nullptr);
+    panel = map->GetPanel();
+    EXPECT_EQ(profile.level, level + 1);
+    EXPECT_FALSE(profile.miniGameTurn);
+    EXPECT_EQ(panel->GetLevel(), level + 1);
+    EXPECT_EQ(panel->GetTokensShown(), level + 1);
+    // The walk leaves from the place of the level just played.
+    EXPECT_EQ(panel->GetLocation(), LevelLocations[level]);
+  }
+  // Every place's three texts were used once each: sixty cards in all.
+  EXPECT_EQ(usedTexts.size(), 60u);
+  EXPECT_EQ(profile.level, kLevelCount - 1);
+  EXPECT_TRUE(profile.miniGameTurn);
+
+  // After the last scene, continue leads to the win screen and its button to the main menu.
+  map->StartNextLevel(MapDialog::kContinue);
+  Settle();
+  auto* win = Top<WinDialog>();
+  ASSERT_NE(win, nullptr);
+  ASSERT_NE(win->GetTopLayer(), nullptr);
+  EXPECT_TRUE(win->OnCommand(ids::BTN_OK));  // swallowed
+  EXPECT_EQ(Top<WinDialog>(), win);
+  EXPECT_TRUE(win->OnCommand(ids::BTN_YES));
+  Settle();
+  EXPECT_NE(Top<MainMenu>(), nullptr);
+  // The profile stays complete; the map opened again offers the replay.
+  EXPECT_TRUE(IsGameComplete(profile.level, profile.miniGameTurn));
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "engine/data/id_registry.h"
 #include "engine/ui/animation_effect.h"
 #include "engine/ui/button.h"
+#include "engine/ui/layer_element.h"
 #include "engine/ui/particle_engine.h"
 #include "game/confirm_dialog.h"
 #include "game/game_globals.h"
@@ -256,6 +257,195 @@ TEST_F(MapTest, SixtyLevelsByTheProgressionRules) {
   EXPECT_NE(Top<MainMenu>(), nullptr);
   // The profile stays complete; the map opened again offers the replay.
   EXPECT_TRUE(IsGameComplete(profile.level, profile.miniGameTurn));
+}
+
+// A continue button that has faded in far enough to be seen and clicked.
+bool Shown(Button* button) {
+  return button && button->IsVisible() && button->GetAlpha() == 255;
+}
+
+// A new player's first two turns through the window: Play, the first postcard, the first
+// scene's token flight, the postcard after the mini-game, the walk to the next place, and the
+// second turn the same way.
+TEST_F(MapTest, ANewPlayersFirstTwoTurnsThroughTheWindow) {
+  PlayerProfile& profile = GetCurrentProfile();
+  SwitchToDialog(new MainMenu());
+  Settle();
+  auto* menu = Top<MainMenu>();
+  ASSERT_NE(menu, nullptr);
+  Click(menu->GetFrontPage()->GetContent()->FindChild(ids::BTN_MAIN_PLAY));
+  Settle();
+  MapDialog* map = Top<MapDialog>();
+  ASSERT_NE(map, nullptr);
+  SoundManager* sound = engine_.GetSoundManager();
+  // The first visit plays the playlist of nine tracks from its first.
+  EXPECT_EQ(sound->GetPlayer().GetTrackCount(), 9u);
+  EXPECT_EQ(sound->GetPlayer().GetCurrent(), sound->GetStream(ids::MUSIC_1));
+  ASSERT_NE(map->GetPostcard(), nullptr);
+  EXPECT_FALSE(Shown(map->GetPanel()->GetContinueButton()));  // the postcard leads on
+  Button* start = map->GetPostcard()->GetContinueButton();
+  ASSERT_TRUE(RunUntil([&] { return Shown(start); }, 5000));
+  EXPECT_FALSE(Shown(map->GetPanel()->GetContinueButton()));
+
+  for (int turn = 0; turn < 2; ++turn) {
+    SCOPED_TRACE("turn " + std::to_string(turn));
+    // Continue (the first time the postcard's): the scene is won, and its token flies in.
+    Click(turn == 0 ? static_cast<Layer*>(start) : map->GetPanel()->GetContinueButton());
+    Settle();
+    EXPECT_EQ(profile.level, turn);
+    EXPECT_TRUE(profile.miniGameTurn);
+    map = Top<MapDialog>();
+    ASSERT_NE(map, nullptr);
+    MapPanel* panel = map->GetPanel();
+    EXPECT_EQ(panel->GetTokensShown(), turn);
+    ASSERT_TRUE(RunUntil([&] { return Shown(panel->GetContinueButton()); }, 12000));
+    EXPECT_EQ(panel->GetTokensShown(), turn + 1);  // landed in its socket
+
+    // Continue: the mini-game, closed by the postcard of the next place.
+    Click(panel->GetContinueButton());
+    Settle();
+    Dialog* screen = engine_.GetTopDialog();
+    Postcard* card = FindPostcard(screen);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->GetLocation(), LevelLocations[turn + 1]);
+    ASSERT_TRUE(RunUntil([&] { return Shown(card->GetContinueButton()); }, 5000));
+    EXPECT_EQ(profile.level, turn);  // the turn is won when the card is put away
+    Click(card->GetContinueButton());
+    Settle();
+
+    // The map walks from the place played to the next one, then offers the next scene.
+    EXPECT_EQ(profile.level, turn + 1);
+    EXPECT_FALSE(profile.miniGameTurn);
+    map = Top<MapDialog>();
+    ASSERT_NE(map, nullptr);
+    panel = map->GetPanel();
+    const IntPoint from = panel->GetLocationPoint(LevelLocations[turn]);
+    const IntPoint to = panel->GetLocationPoint(LevelLocations[turn + 1]);
+    EXPECT_EQ(panel->GetStepCount(),
+              static_cast<int>(std::hypot(to.x - from.x, to.y - from.y) / MapPanel::kStepPixels));
+    EXPECT_TRUE(panel->IsWalking());
+    EXPECT_TRUE(std::isfinite(panel->GetStepX()) && std::isfinite(panel->GetStepY()));
+    ASSERT_TRUE(RunUntil([&] { return Shown(panel->GetContinueButton()); }, 15000));
+    EXPECT_FALSE(panel->IsWalking());
+    EXPECT_EQ(panel->GetStepIndex(), panel->GetStepCount() + 1);
+    EXPECT_EQ(panel->GetLocation(), LevelLocations[turn + 1]);
+    EXPECT_EQ(panel->GetTokensShown(), turn + 1);
+  }
+}
+
+// "No" to the resume question takes back the coins a scene's saved attempt gained, once: a
+// mini-game's save gains none, and a second "no" finds nothing left to take back.
+TEST_F(MapTest, NoToResumeTakesBackOnlyAScenesCoinsAndOnlyOnce) {
+  PlayerProfile& profile = GetCurrentProfile();
+  struct Case {
+    const char* what;
+    bool miniGameTurn;
+    int held, gained;
+    int heldAfter;
+  };
+  const Case cases[] = {
+      {"a scene's save", false, 5, 2, 3},
+      {"a mini-game's save", true, 5, 2, 5},
+      {"a scene's save answered a second time", false, 3, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    profile.level = 4;
+    profile.miniGameTurn = c.miniGameTurn;
+    profile.coinsHeld[kCoinHint] = c.held;
+    profile.coinsGained[kCoinHint] = c.gained;
+    WriteLevelSave(4);
+    MapDialog* map = OpenMap(false);
+    ASSERT_NE(map, nullptr);
+    map->StartNextLevel(MapDialog::kContinue);
+    Run(32);
+    auto* question = Top<ConfirmDialog>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(map->IsAsking());
+    map->StartNextLevel(MapDialog::kContinue);  // a second continue while asking starts nothing
+    EXPECT_EQ(Top<ConfirmDialog>(), question);
+    EXPECT_TRUE(question->OnCommand(ids::BTN_NO));
+    Settle();
+    EXPECT_EQ(profile.coinsHeld[kCoinHint], c.heldAfter);
+    EXPECT_GE(profile.coinsHeld[kCoinHint], 0);
+    if (!c.miniGameTurn) EXPECT_EQ(profile.coinsGained[kCoinHint], 0);
+    EXPECT_FALSE(LevelSaveExists(4));  // the level started afresh
+  }
+  // Yes resumes and keeps the coins.
+  profile.level = 6;
+  profile.miniGameTurn = false;
+  profile.coinsHeld[kCoinHint] = 4;
+  profile.coinsGained[kCoinHint] = 4;
+  WriteLevelSave(6);
+  MapDialog* map = OpenMap(false);
+  map->StartNextLevel(MapDialog::kContinue);
+  Run(32);
+  ASSERT_NE(Top<ConfirmDialog>(), nullptr);
+  EXPECT_TRUE(Top<ConfirmDialog>()->OnCommand(ids::BTN_YES));
+  Settle();
+  EXPECT_EQ(profile.coinsHeld[kCoinHint], 4);
+  EXPECT_TRUE(profile.miniGameTurn);
+}
+
+// Two places on one point walk nowhere: the walk arrives at once, with finite steps.
+TEST_F(MapTest, AWalkOfNoDistanceArrivesAtOnce) {
+  GetCurrentProfile().level = 1;
+  MapDialog* map = OpenMap(true);
+  ASSERT_NE(map, nullptr);
+  MapPanel* panel = map->GetPanel();
+  panel->StartWalk(2, 2);
+  EXPECT_FALSE(panel->IsWalking());
+  EXPECT_EQ(panel->GetStepCount(), 0);
+  EXPECT_TRUE(std::isfinite(panel->GetStepX()) && std::isfinite(panel->GetStepY()));
+  EXPECT_EQ(panel->GetLocation(), 2);
+  // Emissions outside a walk move nothing and end nothing.
+  panel->OnNotify(ids::PARTICLE_FOOTSTEPS, kNotifyEmission, 0, 0);
+  EXPECT_EQ(panel->GetStepIndex(), 0);
+  // A real walk: from location 0 (TOR) to location 2 (PIL), a step count by the distance.
+  panel->StartWalk(0, 2);
+  EXPECT_TRUE(panel->IsWalking());
+  const IntPoint a = panel->GetLocationPoint(0), b = panel->GetLocationPoint(2);
+  EXPECT_EQ(panel->GetStepCount(), static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 30));
+  EXPECT_NEAR(std::hypot(panel->GetStepX(), panel->GetStepY()), 30.0, 1e-3);
+}
+
+// The card of each progression state: the first visit and the finished game show the first
+// place with its first text; a mini-game announces the next level; level 59 before its scene
+// is won reads no entry past the table.
+TEST_F(MapTest, PostcardsByProgressionState) {
+  PlayerProfile& profile = GetCurrentProfile();
+  struct Case {
+    int level;
+    bool turn;
+    int card, textIndex;
+  };
+  const Case cases[] = {
+      {0, false, 0, 0},
+      {59, true, 0, 0},
+      {19, true, 20, LevelLocations[20] * 3 + 1},
+      {39, true, 40, LevelLocations[40] * 3 + 2},
+      {59, false, 59, LevelLocations[59] * 3 + 2},
+  };
+  MapDialog* map = OpenMap(false);
+  ASSERT_NE(map, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + (c.turn ? " set" : " clear"));
+    profile.level = c.level;
+    profile.miniGameTurn = c.turn;
+    auto* card = new Postcard();
+    map->AddLayer(card, 20, 75);
+    EXPECT_EQ(card->GetCard(), c.card);
+    EXPECT_EQ(card->GetLocation(), LevelLocations[c.card]);
+    EXPECT_EQ(Postcard::TextIndex(card->GetLocation(), card->GetCard()), c.textIndex);
+    EXPECT_FALSE(card->GetText().IsEmpty());
+    EXPECT_EQ(card->GetContinueButton()->GetCaption() == "Set off!", c.card == 0);
+    // The tilted card fills its bounding box: the corners reach its edges.
+    ASSERT_NE(card->GetImage(), nullptr);
+    const Rect& b = card->GetBounds();
+    EXPECT_EQ(card->GetImage()->GetWidth(), b.right - b.left);
+    EXPECT_EQ(card->GetImage()->GetHeight(), b.bottom - b.top);
+    EXPECT_NEAR(b.right - b.left, 560 * std::cos(0.10472) + 380 * std::sin(0.10472), 2);
+  }
 }
 
 }  // namespace

@@ -330,8 +330,48 @@ void MapPanel::SetLocation(int location) {
 }
 
 void MapPanel::ShowLocation() {
+  if (!location_effect_) {
+    OnLocationShown();  // a layout without the ring goes straight on
+    return;
+  }
   SetSequence(location_effect_, kLocationAppear, Count(kLocationAppear));
   StartEffect(location_effect_);
+}
+
+void MapPanel::OnLocationShown() {
+  if (!name_) {
+    OnNameShown();
+    return;
+  }
+  SetSequence(name_, kNameAppear, Count(kNameAppear));
+  StartEffect(name_);
+}
+
+void MapPanel::OnNameShown() {
+  if (afterTurn_ && turnFlag_) {
+    if (!winToken_) {
+      OnTokenLanded();
+      return;
+    }
+    StartEffect(winToken_);
+    StartEffect(mapGlow_);
+    PlaySound(IDR_OGG_MEMENTO_REWARD, false);
+  } else if (!afterTurn_ && turnFlag_) {
+    SetSequence(completed_, kCompletedAppear, Count(kCompletedAppear));
+    StartEffect(completed_);
+    RunEngine(questionParticles_);
+    if (!completed_) ShowContinue();
+  } else {
+    RunEngine(locationParticles_);
+    // The first visit's postcard leads on from here.
+    if (afterTurn_ || level_ > 0) ShowContinue();
+  }
+}
+
+void MapPanel::OnTokenLanded() {
+  if (tokensShown_ < kLevelCount) ++tokensShown_;
+  ShowContinue();
+  if (!gameComplete_) RunEngine(questionParticles_);
 }
 
 void MapPanel::StartAnimation() {
@@ -477,26 +517,9 @@ void MapPanel::OnKeyframeReached(int sourceId, int index, bool isLast) {
   if (sourceId == ANIEFFECT_MAP_LOCATION) {
     if (!IsSequence(location_effect_, kLocationAppear)) return;  // a leave continues nothing
     if (index == 1) PlaySound(IDR_OGG_LOCATION_ZOOM, false);
-    if (isLast) {
-      SetSequence(name_, kNameAppear, Count(kNameAppear));
-      StartEffect(name_);
-    }
+    if (isLast) OnLocationShown();
   } else if (sourceId == ANIEFFECT_MAP_LOCATION_NAME) {
-    if (!isLast || !IsSequence(name_, kNameAppear)) return;
-    if (afterTurn_ && turnFlag_) {
-      StartEffect(winToken_);
-      StartEffect(mapGlow_);
-      PlaySound(IDR_OGG_MEMENTO_REWARD, false);
-    } else if (!afterTurn_ && turnFlag_) {
-      SetSequence(completed_, kCompletedAppear, Count(kCompletedAppear));
-      StartEffect(completed_);
-      RunEngine(questionParticles_);
-      if (!completed_) ShowContinue();
-    } else {
-      RunEngine(locationParticles_);
-      // The first visit's postcard leads on from here.
-      if (afterTurn_ || level_ > 0) ShowContinue();
-    }
+    if (isLast && IsSequence(name_, kNameAppear)) OnNameShown();
   } else if (sourceId == ANIEFFECT_MAP_COMPLETED) {
     if (isLast && !afterTurn_ && turnFlag_ && IsSequence(completed_, kCompletedAppear)) {
       ShowContinue();
@@ -513,11 +536,7 @@ void MapPanel::OnKeyframeReached(int sourceId, int index, bool isLast) {
       SetSequence(completed_, kCompletedAppear, Count(kCompletedAppear));
       StartEffect(completed_);
     }
-    if (isLast) {
-      if (tokensShown_ < kLevelCount) ++tokensShown_;
-      ShowContinue();
-      if (!gameComplete_) RunEngine(questionParticles_);
-    }
+    if (isLast) OnTokenLanded();
   }
 }
 

@@ -80,6 +80,10 @@ class MapPanel : public Layer {
   void StartEffect(AnimationEffect* effect);
   void RunEngine(ParticleEngine* engine);
   void ShowLocation();
+  // The steps of the opening sequence, each when the effect before it has ended.
+  void OnLocationShown();
+  void OnNameShown();
+  void OnTokenLanded();
   void OnEmission();
   bool IsSequence(const AnimationEffect* effect, const AnimKeyframe* table) const;
   void OnKeyframeReached(int sourceId, int index, bool isLast);

@@ -198,20 +198,20 @@ std::unique_ptr<Canvas> Tokens(int cell, int pitch) {
 std::unique_ptr<Canvas> Ring() {
   auto c = std::make_unique<Canvas>(120, 120);
   cairo_t* cr = c->cr();
-  cairo_arc(cr, 60, 60, 57, 0, 2 * M_PI);
-  cairo_arc_negative(cr, 60, 60, 46, 2 * M_PI, 0);
-  SetVertical(cr, 3, 117, Hex(0xFFE9A0), style::kGoldDark);
+  cairo_arc(cr, 60, 60, 51, 0, 2 * M_PI);
+  cairo_arc_negative(cr, 60, 60, 41, 2 * M_PI, 0);
+  SetVertical(cr, 9, 111, Hex(0xFFE9A0), style::kGoldDark);
   cairo_fill(cr);
-  cairo_arc(cr, 60, 60, 46.5, 0, 2 * M_PI);
+  cairo_arc(cr, 60, 60, 41.5, 0, 2 * M_PI);
   SetSource(cr, Hex(0x5A3A10, 0.9));
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
-  cairo_arc(cr, 60, 60, 56.5, 0, 2 * M_PI);
+  cairo_arc(cr, 60, 60, 50.5, 0, 2 * M_PI);
   SetSource(cr, Hex(0x5A3A10, 0.9));
   cairo_stroke(cr);
   for (int i = 0; i < 12; ++i) {
     const double a = i * M_PI / 6;
-    cairo_arc(cr, 60 + 51.5 * std::cos(a), 60 + 51.5 * std::sin(a), 1.8, 0, 2 * M_PI);
+    cairo_arc(cr, 60 + 46 * std::cos(a), 60 + 46 * std::sin(a), 1.6, 0, 2 * M_PI);
     SetSource(cr, Hex(0xFFF6D0));
     cairo_fill(cr);
   }
@@ -224,7 +224,7 @@ std::unique_ptr<Canvas> RingMask() {
   cairo_t* cr = c->cr();
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_paint(cr);
-  cairo_arc(cr, 60, 60, 57, 0, 2 * M_PI);
+  cairo_arc(cr, 60, 60, 51, 0, 2 * M_PI);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_fill(cr);
   return c;

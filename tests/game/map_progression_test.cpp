@@ -84,11 +84,10 @@ class MapTest : public StartedEngineTest {
       platform::DispatchMessage(&m);
     }
   }
-  void Run(int ms) {
-    for (int t = 0; t < ms; t += 16) {
-      clock_.Advance(16);
+  void Run(int ms, int step = 16) {
+    for (int t = 0; t < ms; t += step) {
+      clock_.Advance(step);
       Pump();
-      Layer::RequestRedraw();
       engine_.Tick();
     }
   }
@@ -124,10 +123,12 @@ class MapTest : public StartedEngineTest {
     Mouse(platform::WM_LBUTTONUP, 0, x, y);
     Run(32);
   }
-  // Runs until a switch of screens under way has faded in.
-  void Settle() {
-    Run(16);
-    EXPECT_TRUE(RunUntil([&] { return engine_.GetSwitchState() == 0; }, 5000));
+  // Runs until a switch of screens under way has faded in, in steps of coarse frames where
+  // only the end of the fades matters.
+  void Settle(int step = 16) {
+    Run(step, step);
+    for (int t = 0; t < 5000 && engine_.GetSwitchState() != 0; t += step) Run(step, step);
+    EXPECT_EQ(engine_.GetSwitchState(), 0);
   }
   // Opens the map as the given screen would, and lets its fade-in end.
   MapDialog* OpenMap(bool afterTurn) {
@@ -146,6 +147,7 @@ class MapTest : public StartedEngineTest {
     return fs::exists(path.CStr());
   }
 
+  static constexpr int kCoarse = 500;
   fs::path dir_;
 };
 
@@ -191,7 +193,7 @@ TEST_F(MapTest, SixtyLevelsByTheProgressionRules) {
     ASSERT_FALSE(profile.miniGameTurn);
     // Continue: the scene's turn, won; the map again with the scene's token to fly in.
     map->StartNextLevel(MapDialog::kContinue);
-    Settle();
+    Settle(kCoarse);
     EXPECT_TRUE(profile.miniGameTurn);
     map = Top<MapDialog>();
     ASSERT_NE(map, nullptr);
@@ -207,7 +209,7 @@ TEST_F(MapTest, SixtyLevelsByTheProgressionRules) {
 
     // Continue: the mini-game's turn ends with the postcard of the next place.
     map->StartNextLevel(MapDialog::kContinue);
-    Settle();
+    Settle(kCoarse);
     ASSERT_EQ(Top<MapDialog>(), nullptr);
     Dialog* screen = engine_.GetTopDialog();
     ASSERT_NE(screen, nullptr);
@@ -228,7 +230,7 @@ TEST_F(MapTest, SixtyLevelsByTheProgressionRules) {
     ASSERT_NE(card->GetContinueButton(), nullptr);
     EXPECT_STREQ(card->GetContinueButton()->GetCaption().CStr(), "Continue");
     EXPECT_TRUE(screen->OnCommand(ids::BTN_POSTCARD_CONTINUE));
-    Settle();
+    Settle(kCoarse);
     map = Top<MapDialog>();
     ASSERT_NE(map, nullptr);
     panel = map->GetPanel();
@@ -246,14 +248,14 @@ TEST_F(MapTest, SixtyLevelsByTheProgressionRules) {
 
   // After the last scene, continue leads to the win screen and its button to the main menu.
   map->StartNextLevel(MapDialog::kContinue);
-  Settle();
+  Settle(kCoarse);
   auto* win = Top<WinDialog>();
   ASSERT_NE(win, nullptr);
   ASSERT_NE(win->GetTopLayer(), nullptr);
   EXPECT_TRUE(win->OnCommand(ids::BTN_OK));  // swallowed
   EXPECT_EQ(Top<WinDialog>(), win);
   EXPECT_TRUE(win->OnCommand(ids::BTN_YES));
-  Settle();
+  Settle(kCoarse);
   EXPECT_NE(Top<MainMenu>(), nullptr);
   // The profile stays complete; the map opened again offers the replay.
   EXPECT_TRUE(IsGameComplete(profile.level, profile.miniGameTurn));

@@ -179,14 +179,11 @@ void BM_OverConstAlpha_Pixman(benchmark::State& state) {
 }
 
 // A translucent picture faded by a constant alpha: the software path scales all four channels
-// into its scratch buffer, then composes premultiplied over.
+// and composes premultiplied over in one pass.
 void BM_OverScaled_Kit(benchmark::State& state) {
-  Pixels scratch(kScreenW + 4, kScreenH + 4);
   RunKit(state, TranslucentCase(state.range(0)),
-         [&scratch](const uint8_t* s, int ss, uint8_t* d, int ds, ImagingSize size) {
-           const uint8_t factors[4] = {kFade, kFade, kFade, kFade};
-           ImagingMulC_C4(s, ss, factors, scratch.Bytes(), scratch.step, size);
-           return ImagingOverPremul_C4(scratch.Bytes(), scratch.step, d, ds, size);
+         [](const uint8_t* s, int ss, uint8_t* d, int ds, ImagingSize size) {
+           return ImagingOverPremulScaled_C4(s, ss, kFade, d, ds, size);
          });
 }
 void BM_OverScaled_Pixman(benchmark::State& state) {

@@ -2,15 +2,19 @@
 // mixing looping sample channels into 44.1 kHz stereo float.
 //
 // SDL_mixer mixes only from its device callback, so it runs on SDL's "disk" driver writing to
-// /dev/null with no delay: the driver's thread then calls the mixer back to back, and a
-// benchmark iteration waits for that thread to have mixed the same number of blocks that our
-// mixer renders in one iteration by hand.
+// /dev/null with no delay: the driver's thread then calls the mixer back to back. Its figure is
+// the CPU time of that thread inside the mixer's callback only: a music hook, which the mixer
+// calls first, and a post-mix hook, which it calls last, read the thread's CPU clock, so the
+// device's writes and the hand-over between threads are left out, as they are for ours.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -91,9 +95,35 @@ void OurMixing(benchmark::State& state) {
 }
 BENCHMARK(OurMixing)->Arg(1)->Arg(8)->Arg(32);
 
-std::atomic<uint64_t> g_mixedBlocks{0};
-void CountBlock(void*, Uint8*, int) {
-  g_mixedBlocks.fetch_add(1, std::memory_order_release);
+// Blocks mixed and the device thread's CPU time inside the mixer, updated together.
+struct MixedTotals {
+  uint64_t blocks = 0;
+  uint64_t ns = 0;
+};
+std::mutex g_totalsMutex;
+MixedTotals g_totals;
+uint64_t g_blockStartNs = 0;  // written and read by the device thread only
+
+MixedTotals Totals() {
+  std::lock_guard<std::mutex> lock(g_totalsMutex);
+  return g_totals;
+}
+
+uint64_t ThreadCpuNs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+}
+
+void StartBlock(void*, Uint8*, int) {
+  g_blockStartNs = ThreadCpuNs();
+}
+
+void EndBlock(void*, Uint8*, int) {
+  const uint64_t ns = ThreadCpuNs() - g_blockStartNs;
+  std::lock_guard<std::mutex> lock(g_totalsMutex);
+  g_totals.ns += ns;
+  ++g_totals.blocks;
 }
 
 void SdlMixerMixing(benchmark::State& state) {
@@ -111,19 +141,30 @@ void SdlMixerMixing(benchmark::State& state) {
     Mix_Volume(i, MIX_MAX_VOLUME / 2);
     Mix_PlayChannel(i, chunk, -1);
   }
-  Mix_SetPostMix(CountBlock, nullptr);
+  Mix_HookMusic(StartBlock, nullptr);
+  Mix_SetPostMix(EndBlock, nullptr);
   for (auto _ : state) {
-    uint64_t until = g_mixedBlocks.load(std::memory_order_acquire) + kBlocksPerIteration;
-    while (g_mixedBlocks.load(std::memory_order_acquire) < until) std::this_thread::yield();
+    const MixedTotals start = Totals();
+    MixedTotals now = start;
+    while (now.blocks < start.blocks + kBlocksPerIteration) {
+      std::this_thread::yield();
+      now = Totals();
+    }
+    // The mixer's CPU time for exactly kBlocksPerIteration blocks, at their average cost.
+    const double perBlock =
+        static_cast<double>(now.ns - start.ns) / static_cast<double>(now.blocks - start.blocks);
+    state.SetIterationTime(perBlock * kBlocksPerIteration * 1e-9);
   }
   state.SetItemsProcessed(state.iterations() * kBlocksPerIteration * kBlockFrames);
   Mix_SetPostMix(nullptr, nullptr);
+  Mix_HookMusic(nullptr, nullptr);
   Mix_HaltChannel(-1);
   Mix_FreeChunk(chunk);
   Mix_CloseAudio();
   Mix_Quit();
 }
-BENCHMARK(SdlMixerMixing)->Arg(1)->Arg(8)->Arg(32)->UseRealTime();
+// The manual time is the device thread's CPU time in the mixer; compare it with our CPU time.
+BENCHMARK(SdlMixerMixing)->Arg(1)->Arg(8)->Arg(32)->UseManualTime();
 
 }  // namespace
 

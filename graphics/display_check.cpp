@@ -89,17 +89,33 @@ void Renderer::AddDisplayWarning(int stringId) {
   warning += DisplayCheckMessage(stringId);
 }
 
+namespace {
+
+int DesktopResolutionKey() {
+  const int width = platform::GetSystemMetrics(platform::SM_CXSCREEN);
+  const int height = platform::GetSystemMetrics(platform::SM_CYSCREEN);
+  return static_cast<int>((static_cast<uint32_t>(height & 0xFFFF) << 16) |
+                          static_cast<uint32_t>(width & 0xFFFF));
+}
+
+// The stored verdict holds while the version, the colour depth and the resolution are the same.
+bool StoredVerdictHolds(int key) {
+  const DisplayCheckSettings& s = GetDisplayCheckSettings();
+  return s.lastTestVersion == s.versionText &&
+         s.lastTestBitCount == GetDisplayState().desktopBitsPerPixel && s.lastResolution == key;
+}
+
+}  // namespace
+
+bool StoredDisplayVerdictRefuses() {
+  return StoredVerdictHolds(DesktopResolutionKey()) && !GetDisplayCheckSettings().initError.empty();
+}
+
 bool Renderer::Check3DCapabilities() {
   DisplayCheckSettings& s = GetDisplayCheckSettings();
   DisplayState& ds = GetDisplayState();
-  const int width = platform::GetSystemMetrics(platform::SM_CXSCREEN);
-  const int height = platform::GetSystemMetrics(platform::SM_CYSCREEN);
-  const int key = static_cast<int>((static_cast<uint32_t>(height & 0xFFFF) << 16) |
-                                   static_cast<uint32_t>(width & 0xFFFF));
-  if (s.lastTestVersion == s.versionText && s.lastTestBitCount == ds.desktopBitsPerPixel &&
-      s.lastResolution == key) {
-    return s.initError.empty();
-  }
+  const int key = DesktopResolutionKey();
+  if (StoredVerdictHolds(key)) return s.initError.empty();
   s.lastTestVersion = s.versionText;
   s.lastResolution = key;
   s.lastTestBitCount = ds.desktopBitsPerPixel;

@@ -31,6 +31,10 @@ DisplayCheckSettings& GetDisplayCheckSettings();
 // again) and returns the ones that were in use before (null for the default instance).
 DisplayCheckSettings* UseDisplayCheckSettings(DisplayCheckSettings* settings);
 
+// True when the check would reuse a stored verdict that refuses the device: the set-up then
+// needs no drawing device to test (opening one may load a whole OpenGL driver for nothing).
+bool StoredDisplayVerdictRefuses();
+
 // "DXError: 0x%X %s" with the code and the message.
 std::string FormatDisplayError(int32_t code, const char* message);
 

@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/base/save_archive.h"
 #include "graphics/inflate.h"
 
@@ -340,9 +344,67 @@ uint8_t Paeth(uint8_t a, uint8_t b, uint8_t c) {
   return pb <= pc ? b : c;
 }
 
+#if defined(__SSE2__)
+// Filters Sub, Average and Paeth on rows of four-byte pixels, a pixel at a time in 16-bit
+// lanes: each pixel depends on the one before it, so the work is across its four bytes.
+inline __m128i LoadPixel(const uint8_t* p) {
+  int32_t v;
+  std::memcpy(&v, p, 4);
+  return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), _mm_setzero_si128());
+}
+
+inline void StorePixel(uint8_t* p, __m128i v) {
+  const int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(v, v));
+  std::memcpy(p, &packed, 4);
+}
+
+inline __m128i Abs16(__m128i v) {
+  return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v));
+}
+
+bool UnfilterPixels4(uint8_t filter, const uint8_t* in, const uint8_t* prev, uint8_t* out,
+                     uint32_t rowBytes) {
+  const __m128i low = _mm_set1_epi16(0xFF);
+  __m128i left = _mm_setzero_si128();
+  __m128i upperLeft = _mm_setzero_si128();
+  for (uint32_t i = 0; i + 4 <= rowBytes; i += 4) {
+    const __m128i delta = LoadPixel(in + i);
+    __m128i predicted;
+    if (filter == 1) {
+      predicted = left;
+    } else if (filter == 3) {
+      predicted = _mm_srli_epi16(_mm_add_epi16(left, LoadPixel(prev + i)), 1);
+    } else {
+      const __m128i up = LoadPixel(prev + i);
+      const __m128i fromUp = _mm_sub_epi16(up, upperLeft);
+      const __m128i fromLeft = _mm_sub_epi16(left, upperLeft);
+      const __m128i pa = Abs16(fromUp);
+      const __m128i pb = Abs16(fromLeft);
+      const __m128i pc = Abs16(_mm_add_epi16(fromUp, fromLeft));
+      const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+      const __m128i takeLeft = _mm_cmpeq_epi16(pa, smallest);
+      const __m128i takeUp = _mm_cmpeq_epi16(pb, smallest);
+      const __m128i upOrCorner =
+          _mm_or_si128(_mm_and_si128(takeUp, up), _mm_andnot_si128(takeUp, upperLeft));
+      predicted =
+          _mm_or_si128(_mm_and_si128(takeLeft, left), _mm_andnot_si128(takeLeft, upOrCorner));
+      upperLeft = up;
+    }
+    left = _mm_and_si128(_mm_add_epi16(predicted, delta), low);
+    StorePixel(out + i, left);
+  }
+  return true;
+}
+#endif
+
 // Undoes one row's filter into out; prev is the previous reconstructed row (zeros for the first).
 bool Unfilter(uint8_t filter, const uint8_t* in, const uint8_t* prev, uint8_t* out,
               uint32_t rowBytes, uint32_t distance) {
+#if defined(__SSE2__)
+  if (distance == 4 && rowBytes % 4 == 0 && (filter == 1 || filter == 3 || filter == 4)) {
+    return UnfilterPixels4(filter, in, prev, out, rowBytes);
+  }
+#endif
   switch (filter) {
     case 1:
       for (uint32_t i = 0; i < rowBytes; ++i) {

@@ -107,8 +107,14 @@ HRESULT Renderer::CreateDisplay() {
     config.picture =
         platform::DisplayRect{ds.picture.left, ds.picture.top, ds.picture.right, ds.picture.bottom};
   }
-  HRESULT hr = display_.Open(window_, config);
-  threeDCapable_ = SUCCEEDED(hr) && Check3DCapabilities();
+  // A stored refusal is reused without a test, so no drawing device is opened for it.
+  HRESULT hr = kHrOk;
+  if (StoredDisplayVerdictRefuses()) {
+    threeDCapable_ = false;
+  } else {
+    hr = display_.Open(window_, config);
+    threeDCapable_ = SUCCEEDED(hr) && Check3DCapabilities();
+  }
   ds.use3D = threeDCapable_ && ds.hardwareAcceleration;
   if (!ds.use3D) {
     ds.scaled = false;

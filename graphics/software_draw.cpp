@@ -201,13 +201,9 @@ bool DrawSoftware(const SoftwareSource& source, const Rect& src, const Transform
     platform::ImagingOverConstAlpha_C4(from, fromStep, static_cast<uint8_t>(alpha), out, dstPitch,
                                        size);
   } else {
-    // Scaled over: all four channels times alpha, then premultiplied over.
-    if (translationOnly && !EnsureScratch(w, h, false)) return false;
-    const ScratchBuffer& scratch = Scratch();
-    const uint8_t a = static_cast<uint8_t>(alpha);
-    const uint8_t factors[4] = {a, a, a, a};
-    platform::ImagingMulC_C4(from, fromStep, factors, scratch.pixels, scratch.step, size);
-    platform::ImagingOverPremul_C4(scratch.pixels, scratch.step, out, dstPitch, size);
+    // Scaled over: all four channels times alpha, then premultiplied over, in one pass.
+    platform::ImagingOverPremulScaled_C4(from, fromStep, static_cast<uint8_t>(alpha), out, dstPitch,
+                                         size);
   }
   return true;
 }

@@ -115,7 +115,8 @@ bool AudioInit(int device, uint32_t frequency, uint32_t flags, WindowObject* win
     g_audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   }
   if (!g_audio.device && !manual) {
-    if (g_audio.sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The audio subsystem stays initialised (SDL releases it at exit): quitting it waits for
+    // SDL's device-watching thread, up to a tenth of a second on a machine without sound.
     g_audio.sdlAudio = false;
     return false;
   }

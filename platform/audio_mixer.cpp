@@ -35,6 +35,11 @@ bool FitsSample(size_t have, size_t frames, int rate) {
 bool DecodeAll(AudioSource& source, std::vector<float>* out) {
   AudioResampler resampler(source.Rate(), source.Channels());
   std::vector<float> buffer(kDecodeChunkFrames * source.Channels());
+  // Room for what the stream announces, within the most a sample may hold.
+  if (const size_t hint = source.FramesHint(); hint > 0 && source.Rate() > 0) {
+    const uint64_t frames = static_cast<uint64_t>(hint) * kAudioOutputRate / source.Rate() + 2;
+    out->reserve(static_cast<size_t>(std::min<uint64_t>(frames, kMaxSampleFrames)) * 2);
+  }
   while (true) {
     size_t got = source.Read(buffer.data(), kDecodeChunkFrames);
     if (got == 0) break;

@@ -127,15 +127,30 @@ size_t OggSource::Read(float* out, size_t frames) {
     // A chained stream may change its channel count; missing channels repeat the last one.
     vorbis_info* info = ov_info(&impl_->file, link);
     int linkChannels = info && info->channels > 0 ? info->channels : channels_;
-    for (long i = 0; i < got; ++i) {
+    float* to = out + done * channels_;
+    if (channels_ == 2 && linkChannels >= 2) {
+      const float* left = pcm[0];
+      const float* right = pcm[1];
+      for (long i = 0; i < got; ++i) {
+        to[2 * i] = left[i];
+        to[2 * i + 1] = right[i];
+      }
+    } else if (channels_ == 1) {
+      std::memcpy(to, pcm[0], static_cast<size_t>(got) * sizeof(float));
+    } else {
       for (int c = 0; c < channels_; ++c) {
-        int from = c < linkChannels ? c : linkChannels - 1;
-        out[(done + i) * channels_ + c] = pcm[from][i];
+        const float* from = pcm[c < linkChannels ? c : linkChannels - 1];
+        for (long i = 0; i < got; ++i) to[i * channels_ + c] = from[i];
       }
     }
     done += static_cast<size_t>(got);
   }
   return done;
+}
+
+size_t OggSource::FramesHint() const {
+  const ogg_int64_t total = ov_pcm_total(&impl_->file, -1);
+  return total > 0 ? static_cast<size_t>(total) : 0;
 }
 
 bool OggSource::Rewind() {

@@ -26,6 +26,7 @@ class OggSource : public AudioSource {
   int Channels() const override { return channels_; }
   size_t Read(float* out, size_t frames) override;
   bool Rewind() override;
+  size_t FramesHint() const override;
 
   struct Impl;  // the decoder and its data source
 

@@ -15,6 +15,22 @@ void AudioResampler::Reset() {
 }
 
 void AudioResampler::Process(const float* input, size_t frames, std::vector<float>* out) {
+  if (passThrough_ && channels_ == 2) {
+    out->insert(out->end(), input, input + frames * 2);
+    return;
+  }
+  if (passThrough_) {
+    // Mono on both sides, or the first two of more channels.
+    const size_t at = out->size();
+    out->resize(at + frames * 2);
+    float* to = out->data() + at;
+    for (size_t i = 0; i < frames; ++i) {
+      const float* frame = input + i * channels_;
+      to[2 * i] = frame[0];
+      to[2 * i + 1] = channels_ > 1 ? frame[1] : frame[0];
+    }
+    return;
+  }
   for (size_t i = 0; i < frames; ++i) {
     // Mono plays on both sides; beyond two channels the first two are left and right.
     const float* frame = input + i * channels_;

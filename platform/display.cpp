@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "platform/startup_mark.h"
 #include "platform/window_internal.h"
 
 namespace platform {
@@ -20,6 +22,24 @@ SDL_Window* SdlWindowFor(WindowHandle handle) {
 bool g_treatSoftwareAsAccelerated = false;
 uint32_t g_formatsOverride = 0;
 Display* g_current = nullptr;  // the open display, for mapping input coordinates
+// Whether a device opened in this process drew on a graphics card. Until one did, the software
+// path shows its buffer through SDL's own software renderer: on a machine whose OpenGL is a CPU
+// rasteriser that costs a third of the CPU and memory, and it never loads the OpenGL driver.
+bool g_seenGraphicsCard = false;
+
+// The OpenGL renderer string of an OpenGL device (its context is current right after it was
+// made), or empty for any other kind of device.
+std::string GlRendererOf(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+      std::strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext())
+    return {};
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+  return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
 
 Uint32 SdlFormat(TextureFormat format) {
   switch (format) {
@@ -64,6 +84,7 @@ struct Display::Impl {
   SDL_Texture* upload = nullptr;  // software path: the buffer is uploaded into it
   std::vector<uint8_t> software;  // software back buffer
   bool accelerated = false;
+  std::string glRenderer;  // the OpenGL renderer string, when the device is OpenGL
   uint32_t formats = 0;
   int maxTextureWidth = 0;
   int maxTextureHeight = 0;
@@ -167,6 +188,8 @@ int32_t Display::Open(WindowHandle window, const DisplayConfig& config) {
   if (d.window) {
     Uint32 flags = config.hardware ? SDL_RENDERER_TARGETTEXTURE : 0;
     d.renderer = SDL_GetRenderer(d.window);
+    if (!d.renderer && !config.hardware && !g_seenGraphicsCard)
+      d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
     if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, flags);
     // A device that cannot draw into a texture is no drawing device; any renderer can show the
     // software path's buffer.
@@ -190,7 +213,13 @@ int32_t Display::Open(WindowHandle window, const DisplayConfig& config) {
     Close();
     return kDisplayFailed;
   }
-  d.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0 || g_treatSoftwareAsAccelerated;
+  // SDL's OpenGL device calls itself accelerated whatever draws behind it; a CPU rasteriser
+  // under OpenGL is no graphics card.
+  d.glRenderer = GlRendererOf(d.renderer);
+  d.accelerated = ((info.flags & SDL_RENDERER_ACCELERATED) != 0 &&
+                   !IsSoftwareRasteriser(d.glRenderer.c_str())) ||
+                  g_treatSoftwareAsAccelerated;
+  if (d.window && d.accelerated && !g_treatSoftwareAsAccelerated) g_seenGraphicsCard = true;
   d.maxTextureWidth = info.max_texture_width > 0 ? info.max_texture_width : 16384;
   d.maxTextureHeight = info.max_texture_height > 0 ? info.max_texture_height : 16384;
   // SDL converts any format into one the device takes; a device that names the format holds
@@ -254,6 +283,7 @@ void Display::Close() {
   d.window = nullptr;
   d.software.clear();
   d.software.shrink_to_fit();
+  d.glRenderer.clear();
   d.formats = 0;
   d.accelerated = false;
   d.vsync = false;
@@ -289,6 +319,7 @@ void Display::GetIdentity(std::string* device, std::string* system) const {
   SDL_RendererInfo info;
   if (impl_->renderer && SDL_GetRendererInfo(impl_->renderer, &info) == 0 && info.name)
     *device = info.name;
+  if (!impl_->glRenderer.empty()) *device += " (" + impl_->glRenderer + ")";
   if (const char* driver = SDL_GetCurrentVideoDriver()) *system = driver;
 }
 
@@ -477,6 +508,7 @@ int32_t Display::EndPresent() {
   Impl& d = *impl_;
   if (!d.renderer) return kDisplayNotOpen;
   SDL_RenderPresent(d.renderer);
+  if (d.window) MarkStartupPoint(kFirstFrameShown);
   d.scaleX = d.scaleY = 1;
   d.offsetX = d.offsetY = 0;
   return d.lost ? kDisplayLost : 0;
@@ -536,6 +568,20 @@ void WindowToPicture(WindowHandle window, int* x, int* y) {
   py = (py - out.top) * kLogicalHeight / oh;
   *x = static_cast<int>(px);
   *y = static_cast<int>(py);
+}
+
+bool IsSoftwareRasteriser(const char* glRenderer) {
+  if (!glRenderer) return false;
+  std::string name(glRenderer);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // Mesa's CPU drivers, Google's and Microsoft's CPU renderers, and Apple's.
+  static const char* const kSoftware[] = {
+      "llvmpipe",    "softpipe",    "swrast",       "software rasterizer",
+      "swiftshader", "gdi generic", "basic render", "software renderer",
+      "lavapipe"};
+  for (const char* word : kSoftware)
+    if (name.find(word) != std::string::npos) return true;
+  return false;
 }
 
 void SetTreatSoftwareDeviceAsAccelerated(bool on) {

@@ -148,6 +148,10 @@ DisplayRect FitPicture(int outputWidth, int outputHeight, const DisplayConfig& c
 // one place where input coordinates are scaled). Without an open display the point stays.
 void WindowToPicture(WindowHandle window, int* x, int* y);
 
+// Whether an OpenGL renderer string names a rasteriser that draws on the CPU (Mesa's llvmpipe,
+// softpipe and swrast and the like): such a device is not accelerated, whatever it reports.
+bool IsSoftwareRasteriser(const char* glRenderer);
+
 // Tests: lets a device without acceleration count as accelerated (SDL's software renderer
 // under the dummy video driver).
 void SetTreatSoftwareDeviceAsAccelerated(bool on);

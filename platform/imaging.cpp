@@ -353,20 +353,58 @@ int ImagingOverPremul_C4(const uint8_t* src, int srcStep, uint8_t* dst, int dstS
     d[3] = static_cast<uint8_t>(sa + Mul255(k, d[3]));
   };
 #if defined(__SSE2__)
-  // The alpha sum never passes 255 (Mul255(k, da) <= k), so the saturating pack that gives the
+  // The alpha sum never passes 255 (Mul255(k, da) <= k), so the saturating add that gives the
   // colours their min(255, ...) leaves it as it is. Runs of opaque or clear pixels, the bulk of
   // a sprite, skip the arithmetic: it would give the source or the destination unchanged.
   const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   const __m128i zero = _mm_setzero_si128();
-  const __m128i full = _mm_set1_epi16(255);
   ForEachQuad(
       src, srcStep, dst, dstStep, size,
       [=](__m128i s, __m128i d) {
         const __m128i alpha = _mm_and_si128(s, alphaBits);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xFFFF) return s;
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) return d;
-        return Widened(s, d, [full](__m128i s16, __m128i d16) {
-          return _mm_add_epi16(s16, Mul255x8(_mm_sub_epi16(full, SpreadAlpha(s16)), d16));
+        // 255 - alpha of each pixel across its four 16-bit lanes, taken from the bytes; the
+        // source is added back in bytes, saturating as min(255, ...) does.
+        const __m128i k32 = _mm_srli_epi32(_mm_xor_si128(s, _mm_set1_epi32(-1)), 24);
+        const __m128i k = _mm_or_si128(k32, _mm_slli_epi32(k32, 16));
+        const __m128i lo = Mul255x8(_mm_unpacklo_epi32(k, k), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = Mul255x8(_mm_unpackhi_epi32(k, k), _mm_unpackhi_epi8(d, zero));
+        return _mm_adds_epu8(s, _mm_packus_epi16(lo, hi));
+      },
+      over1);
+#else
+  ForEachPixel<4, 4>(src, srcStep, dst, dstStep, size, over1);
+#endif
+  return kImagingOk;
+}
+
+int ImagingOverPremulScaled_C4(const uint8_t* src, int srcStep, uint8_t alpha, uint8_t* dst,
+                               int dstStep, ImagingSize size) {
+  const int status = CheckPair(src, srcStep, 4, dst, dstStep, 4, size);
+  if (status != kImagingOk) return status;
+  auto over1 = [alpha](const uint8_t* s, uint8_t* d) {
+    uint32_t scaled[4];
+    for (int c = 0; c < 4; ++c) scaled[c] = Mul255(s[c], alpha);
+    const uint32_t k = 255 - scaled[3];
+    for (int c = 0; c < 3; ++c) {
+      const uint32_t v = scaled[c] + Mul255(k, d[c]);
+      d[c] = static_cast<uint8_t>(v > 255 ? 255 : v);
+    }
+    d[3] = static_cast<uint8_t>(scaled[3] + Mul255(k, d[3]));
+  };
+#if defined(__SSE2__)
+  // Clear source pixels stay clear when scaled and leave the destination as it is.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i factor = _mm_set1_epi16(alpha);
+  ForEachQuad(
+      src, srcStep, dst, dstStep, size,
+      [=](__m128i s, __m128i d) {
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) return d;
+        return Widened(s, d, [full, factor](__m128i s16, __m128i d16) {
+          const __m128i scaled = Mul255x8(s16, factor);
+          return _mm_add_epi16(scaled, Mul255x8(_mm_sub_epi16(full, SpreadAlpha(scaled)), d16));
         });
       },
       over1);

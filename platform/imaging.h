@@ -70,6 +70,11 @@ int ImagingPremultiply_AC4_InPlace(uint8_t* srcDst, int step, ImagingSize size);
 // alpha = sa + Mul255(255 - sa, da).
 int ImagingOverPremul_C4(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep,
                          ImagingSize size);
+// The same with each source pixel first scaled by a constant alpha (all four channels times
+// Mul255 by alpha), in one pass: what ImagingMulC_C4 into a scratch buffer followed by
+// ImagingOverPremul_C4 gives, byte for byte.
+int ImagingOverPremulScaled_C4(const uint8_t* src, int srcStep, uint8_t alpha, uint8_t* dst,
+                               int dstStep, ImagingSize size);
 
 // Source with constant alpha over an opaque destination, all four bytes:
 // d = Mul255(s, alpha) + Mul255(255 - alpha, d).

@@ -9,6 +9,7 @@
 #include "platform/text_encoding.h"
 #include "platform/window_backend.h"
 #include "platform/window_internal.h"
+#include "platform/window_manager.h"
 
 namespace platform {
 namespace {
@@ -101,6 +102,9 @@ class SdlBackend : public WindowBackend {
   bool Init() override {
     if (ready_) return true;
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A window surface is the system's own framebuffer: otherwise SDL builds it on a hidden
+    // OpenGL renderer, which recreates the window and puts SDL's software renderer on OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     wakeEvent_ = SDL_RegisterEvents(1);
     ready_ = true;
@@ -167,6 +171,19 @@ class SdlBackend : public WindowBackend {
   bool SetFullscreen(WindowObject* window, bool on, int width, int height) override {
     SDL_Window* w = Native(window);
     if (!w) return false;
+    if (!HasWindowManager(w)) {
+      // Nobody would carry out the switch: the window covers the desktop itself.
+      SDL_Rect desktop;
+      if (on && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &desktop) == 0) {
+        SDL_SetWindowPosition(w, desktop.x, desktop.y);
+        SDL_SetWindowSize(w, desktop.w, desktop.h);
+        return true;
+      }
+      if (on) return false;
+      SDL_SetWindowSize(w, width, height);
+      SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      return true;
+    }
     if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
     if (!on) {
       SDL_SetWindowSize(w, width, height);

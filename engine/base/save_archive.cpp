@@ -8,17 +8,31 @@
 
 namespace {
 
-constexpr std::array<uint32_t, 256> MakeCrcTable() {
-  std::array<uint32_t, 256> table{};
+// kCrcTables[0] is the byte-wise table; table k advances a byte through k more zero bytes, so
+// eight bytes are folded in with eight look-ups and no dependency between them.
+constexpr std::array<std::array<uint32_t, 256>, 8> MakeCrcTables() {
+  std::array<std::array<uint32_t, 256>, 8> tables{};
   for (uint32_t n = 0; n < 256; ++n) {
     uint32_t c = n;
     for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
+    tables[0][n] = c;
   }
-  return table;
+  for (int t = 1; t < 8; ++t) {
+    for (uint32_t n = 0; n < 256; ++n) {
+      const uint32_t c = tables[t - 1][n];
+      tables[t][n] = tables[0][c & 0xFF] ^ (c >> 8);
+    }
+  }
+  return tables;
 }
 
-constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
+constexpr std::array<std::array<uint32_t, 256>, 8> kCrcTables = MakeCrcTables();
+constexpr const std::array<uint32_t, 256>& kCrcTable = kCrcTables[0];
+
+uint32_t LoadLe32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
 
 }  // namespace
 
@@ -27,9 +41,18 @@ void Crc32Byte(uint8_t byte, uint32_t* reg) {
 }
 
 void Crc32(uint32_t* reg, const uint8_t* data, int length) {
-  *reg = ~*reg;
-  for (int i = 0; i < length; ++i) Crc32Byte(data[i], reg);
-  *reg = ~*reg;
+  uint32_t c = ~*reg;
+  int i = 0;
+  for (; i + 8 <= length; i += 8) {
+    const uint32_t low = c ^ LoadLe32(data + i);
+    const uint32_t high = LoadLe32(data + i + 4);
+    c = kCrcTables[7][low & 0xFF] ^ kCrcTables[6][(low >> 8) & 0xFF] ^
+        kCrcTables[5][(low >> 16) & 0xFF] ^ kCrcTables[4][low >> 24] ^ kCrcTables[3][high & 0xFF] ^
+        kCrcTables[2][(high >> 8) & 0xFF] ^ kCrcTables[1][(high >> 16) & 0xFF] ^
+        kCrcTables[0][high >> 24];
+  }
+  for (; i < length; ++i) c = kCrcTable[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+  *reg = ~c;
 }
 
 SaveArchive::SaveArchive() {

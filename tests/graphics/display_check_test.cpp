@@ -66,6 +66,48 @@ TEST(DisplayCheckReuseTest, StoredVerdictIsReusedUntilTheVersionChanges) {
   EXPECT_TRUE(GetDisplayCheckSettings().initError.empty());
 }
 
+TEST(DisplayCheckReuseTest, StoredRefusalOpensNoDeviceToTest) {
+  RendererFixture f(true);
+  ASSERT_EQ(f.Open(), kHrOk);
+  GetDisplayCheckSettings().initError = "DXError: 0x80004005 Unable to create HAL device";
+  // The identity is read only by a test run; a run that opened a device to test records it.
+  GetDisplayCheckSettings().driver = "unread";
+  EXPECT_TRUE(StoredDisplayVerdictRefuses());
+  ASSERT_EQ(f.Open(), kHrOk);
+  EXPECT_FALSE(f.renderer->Is3DCapable());
+  EXPECT_FALSE(GetDisplayState().use3D);
+  EXPECT_EQ(GetDisplayCheckSettings().driver, "unread");
+  // Another desktop resolution makes the stored verdict void.
+  GetDisplayCheckSettings().lastResolution ^= 1;
+  EXPECT_FALSE(StoredDisplayVerdictRefuses());
+}
+
+struct RasteriserCase {
+  const char* glRenderer;
+  bool software;
+};
+
+TEST(SoftwareRasteriserTest, CpuRasterisersAreToldFromGraphicsCards) {
+  const RasteriserCase cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"Mesa DRI swrast", true},
+      {"Google SwiftShader", true},
+      {"GDI Generic", true},
+      {"Microsoft Basic Render Driver", true},
+      {"Apple Software Renderer", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+      {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+      {"virgl (Mesa Intel(R) Xe Graphics)", false},
+      {"", false},
+  };
+  for (const RasteriserCase& c : cases)
+    EXPECT_EQ(platform::IsSoftwareRasteriser(c.glRenderer), c.software) << c.glRenderer;
+  EXPECT_FALSE(platform::IsSoftwareRasteriser(nullptr));
+}
+
 TEST(DisplayCheckReuseTest, ReportingAnErrorMakesTheNextStartTestAgain) {
   RendererFixture f(true);
   ASSERT_EQ(f.Open(), kHrOk);

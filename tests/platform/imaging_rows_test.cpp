@@ -77,6 +77,18 @@ const Case kCases[] = {
        for (int c = 0; c < 3; ++c) d[c] = Saturate(s[c] + Mul255(k, d[c]));
        d[3] = static_cast<uint8_t>(s[3] + Mul255(k, d[3]));
      }},
+    {"alpha-scaled premultiplied over", true,
+     [](Rows& s, Rows& d) {
+       return ImagingOverPremulScaled_C4(s.At(0, 0), s.step, 160, d.At(0, 0), d.step,
+                                         {s.width, kRows});
+     },
+     [](const uint8_t* s, uint8_t* d) {
+       uint32_t scaled[4];
+       for (int c = 0; c < 4; ++c) scaled[c] = Mul255(s[c], 160);
+       const uint32_t k = 255 - scaled[3];
+       for (int c = 0; c < 3; ++c) d[c] = Saturate(scaled[c] + Mul255(k, d[c]));
+       d[3] = static_cast<uint8_t>(scaled[3] + Mul255(k, d[3]));
+     }},
     {"constant-alpha over", false,
      [](Rows& s, Rows& d) {
        return ImagingOverConstAlpha_C4(s.At(0, 0), s.step, 90, d.At(0, 0), d.step,

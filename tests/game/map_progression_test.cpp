@@ -450,4 +450,84 @@ TEST_F(MapTest, PostcardsByProgressionState) {
   }
 }
 
+// The finished game: the map asks whether to play again. No leads on to the win screen; yes
+// starts over at the first place with no tokens, the first postcard, and level 0's scene.
+TEST_F(MapTest, TheFinishedGameOffersAReplay) {
+  PlayerProfile& profile = GetCurrentProfile();
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    profile.level = kLevelCount - 1;
+    profile.miniGameTurn = true;
+    profile.totalScore = 5000;
+    MapDialog* map = OpenMap(false);
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->IsGameComplete());
+    EXPECT_EQ(map->GetPanel()->GetTokensShown(), kLevelCount);
+    ASSERT_TRUE(RunUntil([&] { return Top<ConfirmDialog>() != nullptr; }, 1000));
+    ASSERT_NE(map->GetPostcard(), nullptr);
+    EXPECT_EQ(map->GetPostcard()->GetCard(), 0);
+    Top<ConfirmDialog>()->OnCommand(yes ? ids::BTN_YES : ids::BTN_NO);
+    Run(600);
+    ASSERT_EQ(Top<MapDialog>(), map);
+    MapPanel* panel = map->GetPanel();
+    if (!yes) {
+      EXPECT_TRUE(panel->GetContinueButton()->IsVisible());
+      EXPECT_TRUE(map->OnCommand(ids::BTN_CONTINUE));
+      Settle();
+      EXPECT_NE(Top<WinDialog>(), nullptr);
+      continue;
+    }
+    EXPECT_EQ(profile.level, 0);
+    EXPECT_FALSE(profile.miniGameTurn);
+    EXPECT_EQ(profile.totalScore, 0);
+    EXPECT_FALSE(map->IsGameComplete());
+    EXPECT_EQ(panel->GetTokensShown(), 0);
+    EXPECT_EQ(panel->GetLocation(), LevelLocations[0]);
+    Button* start = map->GetPostcard()->GetContinueButton();
+    ASSERT_TRUE(RunUntil([&] { return Shown(start); }, 5000));
+    EXPECT_TRUE(map->OnCommand(ids::BTN_POSTCARD_CONTINUE));
+    Settle();
+    EXPECT_EQ(profile.level, 0);
+    EXPECT_TRUE(profile.miniGameTurn);  // level 0's scene was played
+  }
+}
+
+// Hovering from one token straight to another: the first shrinks back while the second grows,
+// and neither is drawn as a small token meanwhile.
+TEST_F(MapTest, HoveringFromTokenToToken) {
+  GetCurrentProfile().level = 10;
+  MapDialog* map = OpenMap(false);
+  ASSERT_NE(map, nullptr);
+  MapPanel* panel = map->GetPanel();
+  const Rect a = panel->GetTokenSlot(3), b = panel->GetTokenSlot(4), late = panel->GetTokenSlot(12);
+  panel->OnMouseMove(0, late.left + 5, late.top + 5);  // a slot without its token yet
+  EXPECT_EQ(panel->GetHoveredToken(), -1);
+  panel->OnMouseMove(0, a.left + 5, a.top + 5);
+  EXPECT_EQ(panel->GetHoveredToken(), 3);
+  panel->OnMouseMove(0, b.left + 5, b.top + 5);
+  EXPECT_EQ(panel->GetHoveredToken(), 4);
+  EXPECT_EQ(panel->GetFadingToken(), 3);
+  Run(400);
+  EXPECT_EQ(panel->GetFadingToken(), -1);  // the shrink has ended
+  panel->OnMouseHover(false, 0);
+  EXPECT_EQ(panel->GetHoveredToken(), -1);
+  EXPECT_EQ(panel->GetFadingToken(), 4);
+}
+
+// Token slots around the border and each level's cell in the sheets.
+TEST(MapTokens, SlotsRunAroundTheBorderAndCellsFollowThePlaces) {
+  EXPECT_EQ(MapPanel::TokenSlot(0).left, 41);
+  EXPECT_EQ(MapPanel::TokenSlot(18).left, 735);
+  EXPECT_EQ(MapPanel::TokenSlot(19).left, 774);
+  EXPECT_EQ(MapPanel::TokenSlot(19).top, 0);
+  EXPECT_EQ(MapPanel::TokenSlot(40).top, 574);
+  EXPECT_EQ(MapPanel::TokenSlot(41).left, 735);
+  EXPECT_EQ(MapPanel::TokenSlot(41).top, 573);
+  EXPECT_EQ(MapPanel::TokenSlot(59).left, 41);
+  EXPECT_EQ(MapPanel::TokenCell(0), 0);
+  EXPECT_EQ(MapPanel::TokenCell(1), 3 * 2);
+  EXPECT_EQ(MapPanel::TokenCell(20), 3 * 14 + 1);
+  EXPECT_EQ(MapPanel::TokenCell(59), 3 * 6 + 2);
+}
+
 }  // namespace

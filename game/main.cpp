@@ -3,12 +3,19 @@
 #include <string>
 
 #include "game/game_application.h"
+#include "platform/crash_reporter.h"
 #include "platform/window.h"
 
 GameApplication& GetGameApplication() {
   static GameApplication application;
   return application;
 }
+
+namespace {
+// Installed before the entry runs; in the fatal window's own process it shows that window and
+// ends the process before anything else starts.
+platform::CrashReporter g_crashReporter;
+}  // namespace
 
 int main(int argc, char** argv) {
   GetGameApplication();

@@ -123,6 +123,21 @@ uint32_t ColourOf(char c) {  // 0xAARRGGBB
   }
 }
 
+// The drawing as 32-bit pixels (0xAARRGGBB), top row first.
+std::vector<uint32_t> DrawPixels(const Art& art) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(art.width) * art.height, 0);
+  for (int row = 0; row < 24 && art.rows[row]; ++row) {
+    const int y = art.offsetY + row;
+    const int length = static_cast<int>(std::strlen(art.rows[row]));
+    for (int col = 0; col < length; ++col) {
+      const int x = art.offsetX + col;
+      if (x >= art.width || y >= art.height) continue;
+      pixels[static_cast<size_t>(y) * art.width + x] = ColourOf(art.rows[row][col]);
+    }
+  }
+  return pixels;
+}
+
 // A 32-bit uncompressed TGA with its origin at the top left.
 std::vector<uint8_t> DrawTga(const Art& art) {
   const int w = art.width, h = art.height;
@@ -134,19 +149,14 @@ std::vector<uint8_t> DrawTga(const Art& art) {
   tga[15] = static_cast<uint8_t>(h >> 8);
   tga[16] = 32;
   tga[17] = 0x28;  // 8 alpha bits, top-left origin
-  for (int row = 0; row < 24 && art.rows[row]; ++row) {
-    const int y = art.offsetY + row;
-    const int length = static_cast<int>(std::strlen(art.rows[row]));
-    for (int col = 0; col < length; ++col) {
-      const int x = art.offsetX + col;
-      if (x >= w || y >= h) continue;
-      const uint32_t c = ColourOf(art.rows[row][col]);
-      uint8_t* p = &tga[18 + (static_cast<size_t>(y) * w + x) * 4];
-      p[0] = static_cast<uint8_t>(c);        // B
-      p[1] = static_cast<uint8_t>(c >> 8);   // G
-      p[2] = static_cast<uint8_t>(c >> 16);  // R
-      p[3] = static_cast<uint8_t>(c >> 24);  // A
-    }
+  const std::vector<uint32_t> pixels = DrawPixels(art);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const uint32_t c = pixels[i];
+    uint8_t* p = &tga[18 + i * 4];
+    p[0] = static_cast<uint8_t>(c);        // B
+    p[1] = static_cast<uint8_t>(c >> 8);   // G
+    p[2] = static_cast<uint8_t>(c >> 16);  // R
+    p[3] = static_cast<uint8_t>(c >> 24);  // A
   }
   return tga;
 }
@@ -159,6 +169,23 @@ std::vector<BuiltinImage> DrawBuiltinImages() {
     images.push_back(BuiltinImage{art->id, DrawTga(*art)});
   }
   return images;
+}
+
+std::vector<BuiltinCursor> DrawBuiltinCursors() {
+  struct Entry {
+    int id;
+    const Art* art;
+    int hotX, hotY;
+  };
+  // The hot spots are those of the software cursor images of the same pictures.
+  const Entry entries[] = {
+      {58, &kHand, 8, 1}, {60, &kArrow, 5, 1}, {76, &kIBeam, 15, 13}, {63, &kDrag, 9, 3}};
+  std::vector<BuiltinCursor> cursors;
+  for (const Entry& e : entries) {
+    cursors.push_back(
+        BuiltinCursor{e.id, e.art->width, e.art->height, e.hotX, e.hotY, DrawPixels(*e.art)});
+  }
+  return cursors;
 }
 
 std::vector<uint8_t> SynthesizeClickWave() {

@@ -194,6 +194,21 @@ void RegisterResourceData(const char* type, int id, const uint8_t* data, size_t 
   slot = std::move(bytes);
 }
 
+bool GetCursorPixels(int id, int* width, int* height, int* hotX, int* hotY,
+                     const uint32_t** pixels) {
+  static const std::vector<BuiltinCursor> cursors = DrawBuiltinCursors();
+  for (const BuiltinCursor& c : cursors) {
+    if (c.id != id) continue;
+    if (width != nullptr) *width = c.width;
+    if (height != nullptr) *height = c.height;
+    if (hotX != nullptr) *hotX = c.hotX;
+    if (hotY != nullptr) *hotY = c.hotY;
+    if (pixels != nullptr) *pixels = c.pixels.data();
+    return true;
+  }
+  return false;
+}
+
 bool GetIconPixels(int id, int* width, int* height, const uint32_t** pixels) {
   if (id != kIconId) return false;
   if (width != nullptr) *width = kIconSize;

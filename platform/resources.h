@@ -26,4 +26,9 @@ void RegisterResourceData(const char* type, int id, const uint8_t* data, size_t 
 // The program icon as 32-bit pixels (0xAARRGGBB, top row first).
 bool GetIconPixels(int id, int* width, int* height, const uint32_t** pixels);
 
+// A colour cursor of the executable (58 hand, 60 arrow, 76 I-beam, 63 drag): its 32-bit pixels
+// (0xAARRGGBB, top row first) and hot spot. False when there is no such cursor.
+bool GetCursorPixels(int id, int* width, int* height, int* hotX, int* hotY,
+                     const uint32_t** pixels);
+
 }  // namespace platform

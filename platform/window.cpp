@@ -6,9 +6,11 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/resources.h"
 #include "platform/text_encoding.h"
 #include "platform/window_backend.h"
 
@@ -423,8 +425,33 @@ void SetCapture(WindowHandle window) {
 void ReleaseCapture() {
   Backend()->SetCapture(false);
 }
-void SetSystemCursor(SystemCursor cursor) {
+CursorHandle LoadSystemCursor(SystemCursor shape) {
+  static const CursorObject kShapes[] = {{SystemCursor::kNone}, {SystemCursor::kArrow},
+                                         {SystemCursor::kHand}, {SystemCursor::kIBeam},
+                                         {SystemCursor::kWait}, {SystemCursor::kSizeAll}};
+  if (shape == SystemCursor::kNone) return nullptr;
+  return &kShapes[static_cast<int>(shape)];
+}
+
+CursorHandle LoadCursorResource(int id) {
+  // Made once per id and kept, as loaded cursors are shared for the life of the process.
+  static std::mutex mutex;
+  static std::map<int, CursorObject>* loaded = new std::map<int, CursorObject>;
+  if (id == 0 || !GetCursorPixels(id, nullptr, nullptr, nullptr, nullptr, nullptr)) {
+    return nullptr;
+  }
+  std::lock_guard<std::mutex> lock(mutex);
+  CursorObject& cursor = (*loaded)[id];
+  cursor.resourceId = id;
+  return &cursor;
+}
+
+void SetCursor(CursorHandle cursor) {
   Backend()->SetCursor(cursor);
+}
+
+void SetSystemCursor(SystemCursor cursor) {
+  SetCursor(LoadSystemCursor(cursor));
 }
 void ShowCursor(bool show) {
   Backend()->ShowCursor(show);

@@ -154,6 +154,13 @@ constexpr uint32_t kMainWindowStyle = 0x82CB0000u;
 // System cursor shapes.
 enum class SystemCursor { kNone, kArrow, kHand, kIBeam, kWait, kSizeAll };
 
+// A cursor the window shows: one of the desktop's shapes or one of the executable's colour
+// cursors. Handles stay valid for the life of the process; null means no cursor.
+struct CursorObject;
+using CursorHandle = const CursorObject*;
+CursorHandle LoadSystemCursor(SystemCursor shape);  // null for kNone
+CursorHandle LoadCursorResource(int id);            // null when the executable has no such one
+
 // Chooses the backend. SDL is the default; UseHeadlessWindows must be called before any window
 // exists (tests). InitWindowSystem starts SDL's video for the SDL backend and reports failure.
 void UseHeadlessWindows();
@@ -206,6 +213,7 @@ bool ScreenToClient(WindowHandle window, Point* point);
 bool ClientToScreen(WindowHandle window, Point* point);
 void SetCapture(WindowHandle window);
 void ReleaseCapture();
+void SetCursor(CursorHandle cursor);
 void SetSystemCursor(SystemCursor cursor);
 void ShowCursor(bool show);
 
@@ -240,6 +248,7 @@ void PostMouse(WindowHandle window, uint32_t message, WPARAM keys, int x, int y)
 // The text a focused text input would receive.
 void PostText(WindowHandle window, const std::string& cp1252);
 std::string ClipboardContents();  // as stored on the system side (UTF-8)
+CursorHandle ShownCursor();       // the cursor last set (null: none)
 }  // namespace headless
 
 }  // namespace platform

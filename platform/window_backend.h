@@ -19,6 +19,12 @@ struct WindowObject {
   void* native = nullptr;  // the backend's own window (SDL_Window* for SDL)
 };
 
+// A cursor: a system shape, or the executable's colour cursor of resourceId when that is not 0.
+struct CursorObject {
+  SystemCursor system = SystemCursor::kArrow;
+  int resourceId = 0;
+};
+
 class WindowBackend {
  public:
   virtual ~WindowBackend() = default;
@@ -40,7 +46,7 @@ class WindowBackend {
   virtual int16_t KeyState(int virtualKey) = 0;
   virtual bool CursorPos(Point* screen) = 0;
   virtual void SetCapture(bool on) = 0;
-  virtual void SetCursor(SystemCursor cursor) = 0;
+  virtual void SetCursor(const CursorObject* cursor) = 0;  // null hides it
   virtual void ShowCursor(bool show) = 0;
   virtual bool GetClipboardUtf8(std::string* text) = 0;
   virtual bool SetClipboardUtf8(const std::string& text) = 0;

@@ -17,7 +17,7 @@ struct HeadlessState {
   std::string clipboard;
   bool hasClipboard = false;
   bool failNextCreation = false;
-  SystemCursor shownCursor = SystemCursor::kArrow;
+  CursorHandle shownCursor = LoadSystemCursor(SystemCursor::kArrow);
 };
 
 HeadlessState& H() {
@@ -59,7 +59,7 @@ class HeadlessBackend : public WindowBackend {
     return true;
   }
   void SetCapture(bool) override {}
-  void SetCursor(SystemCursor cursor) override { H().shownCursor = cursor; }
+  void SetCursor(const CursorObject* cursor) override { H().shownCursor = cursor; }
   void ShowCursor(bool) override {}
   bool GetClipboardUtf8(std::string* text) override {
     if (!H().hasClipboard) return false;
@@ -128,6 +128,10 @@ void PostText(WindowHandle window, const std::string& cp1252) {
 
 std::string ClipboardContents() {
   return H().clipboard;
+}
+
+CursorHandle ShownCursor() {
+  return H().shownCursor;
 }
 
 }  // namespace headless

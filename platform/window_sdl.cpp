@@ -3,6 +3,7 @@
 
 #include <array>
 #include <atomic>
+#include <map>
 
 #include "platform/desktop_keys.h"
 #include "platform/resources.h"
@@ -97,6 +98,17 @@ WPARAM ModifierWord() {
   return keys;
 }
 
+bool IsInvisibleDriver(const char* driver) {
+  return driver && (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0);
+}
+
+// The video driver shows nothing although nobody chose it (SDL_VIDEODRIVER names the choice).
+bool FellBackToInvisibleDriver() {
+  const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (chosen && *chosen) return false;
+  return IsInvisibleDriver(SDL_GetCurrentVideoDriver());
+}
+
 class SdlBackend : public WindowBackend {
  public:
   bool Init() override {
@@ -106,6 +118,12 @@ class SdlBackend : public WindowBackend {
     // OpenGL renderer, which recreates the window and puts SDL's software renderer on OpenGL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (FellBackToInvisibleDriver()) {
+      // With no display SDL quietly settles on a driver that shows nothing; the game would run
+      // unseen. Only a run that asked for such a driver (the tests) gets one.
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      return false;
+    }
     wakeEvent_ = SDL_RegisterEvents(1);
     ready_ = true;
     return true;
@@ -116,6 +134,8 @@ class SdlBackend : public WindowBackend {
       if (c) SDL_FreeCursor(c);
       c = nullptr;
     }
+    for (auto& [id, c] : colourCursors_) SDL_FreeCursor(c);
+    colourCursors_.clear();
     // Cleared first, so that a Wake from another thread no longer pushes into a closing queue.
     if (ready_.exchange(false)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
@@ -271,12 +291,21 @@ class SdlBackend : public WindowBackend {
 
   void SetCapture(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
 
-  void SetCursor(SystemCursor cursor) override {
+  void SetCursor(const CursorObject* cursor) override {
     if (!ready_) return;
-    if (cursor == SystemCursor::kNone) {
+    if (!cursor || (cursor->resourceId == 0 && cursor->system == SystemCursor::kNone)) {
       SDL_ShowCursor(SDL_DISABLE);
       return;
     }
+    SDL_Cursor* c = cursor->resourceId != 0 ? ColourCursor(cursor->resourceId) : nullptr;
+    if (!c) c = SystemCursorOf(cursor->system);
+    if (c) SDL_SetCursor(c);
+    SDL_ShowCursor(SDL_ENABLE);
+  }
+
+  void ShowCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+  SDL_Cursor* SystemCursorOf(SystemCursor cursor) {
     SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
     switch (cursor) {
       case SystemCursor::kHand:
@@ -296,11 +325,28 @@ class SdlBackend : public WindowBackend {
     }
     SDL_Cursor*& c = cursors_[id];
     if (!c) c = SDL_CreateSystemCursor(id);
-    if (c) SDL_SetCursor(c);
-    SDL_ShowCursor(SDL_ENABLE);
+    return c;
   }
 
-  void ShowCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+  // The executable's colour cursor, made once; null when it cannot be made (the system shape
+  // then stands in).
+  SDL_Cursor* ColourCursor(int resourceId) {
+    auto it = colourCursors_.find(resourceId);
+    if (it != colourCursors_.end()) return it->second;
+    int width = 0, height = 0, hotX = 0, hotY = 0;
+    const uint32_t* pixels = nullptr;
+    SDL_Cursor* c = nullptr;
+    if (GetCursorPixels(resourceId, &width, &height, &hotX, &hotY, &pixels)) {
+      SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
+          const_cast<uint32_t*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+      if (image) {
+        c = SDL_CreateColorCursor(image, hotX, hotY);
+        SDL_FreeSurface(image);
+      }
+    }
+    if (c) colourCursors_[resourceId] = c;
+    return c;
+  }
 
   bool GetClipboardUtf8(std::string* text) override {
     if (!ready_ || !SDL_HasClipboardText()) return false;
@@ -465,6 +511,7 @@ class SdlBackend : public WindowBackend {
   std::atomic<bool> ready_{false};
   std::atomic<Uint32> wakeEvent_{0};
   std::array<SDL_Cursor*, SDL_NUM_SYSTEM_CURSORS> cursors_{};
+  std::map<int, SDL_Cursor*> colourCursors_;
 };
 
 }  // namespace
@@ -485,7 +532,7 @@ bool SdlVideoAvailable() {
   // Boxes of start-up come before the window exists: bring the video up for them.
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && SDL_strcmp(driver, "dummy") != 0 && SDL_strcmp(driver, "offscreen") != 0;
+  return driver && !IsInvisibleDriver(driver);
 }
 
 }  // namespace internal

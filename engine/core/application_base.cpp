@@ -1,6 +1,7 @@
 #include "engine/core/application_base.h"
 
 #include "engine/core/window.h"
+#include "platform/crash_reporter.h"
 #include "platform/files.h"
 #include "platform/text_encoding.h"
 #include "platform/window.h"
@@ -129,6 +130,7 @@ void ApplicationBase::InitPaths() {
   }
   t.crashReportPath = t.commonDataFolder;
   t.crashReportPath.AppendText("Error.txt");
+  platform::CrashReporter::SetPath(t.crashReportPath.CStr());
 }
 
 bool ApplicationBase::RegisterWindowClass() {

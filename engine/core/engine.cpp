@@ -12,9 +12,11 @@
 #include "engine/ui/dialog.h"
 #include "engine/ui/font.h"
 #include "engine/ui/layer.h"
+#include "graphics/display_check.h"
 #include "graphics/display_state.h"
 #include "graphics/renderer.h"
 #include "platform/clock.h"
+#include "platform/crash_reporter.h"
 #include "platform/window.h"
 #include "sound/sound_manager.h"
 
@@ -29,6 +31,17 @@ bool g_engineExists = false;
 
 bool Failed(int32_t hr) {
   return hr < 0;
+}
+
+// A crash report names the screen and the drawing device the display check found; the crashed
+// process cannot ask for them.
+void NoteDisplayForCrashReport() {
+  const DisplayCheckSettings& check = GetDisplayCheckSettings();
+  platform::CrashReporter::SetScreen(platform::GetSystemMetrics(platform::SM_CXSCREEN),
+                                     platform::GetSystemMetrics(platform::SM_CYSCREEN),
+                                     platform::GetDesktopBitsPerPixel());
+  platform::CrashReporter::SetVideoDriver(check.driver.c_str(), check.driverDescription.c_str(),
+                                          "");
 }
 
 }  // namespace
@@ -107,6 +120,7 @@ bool Engine::Start(MainWindow* window, bool fullScreen, int framePeriod) {
     framePeriod_ = 16;
   }
   window_ = window;
+  LoadCursors();
   if (!window_ || !window_->GetHandle()) return false;
   lastTick_ = TimeGetTime();
 
@@ -118,7 +132,7 @@ bool Engine::Start(MainWindow* window, bool fullScreen, int framePeriod) {
   DisplayState& ds = GetDisplayState();
   use3DAtStart_ = ds.use3D;
   // On the hardware path the renderer draws the cursor into each frame.
-  if (ds.use3D) window_->SetCursor(platform::SystemCursor::kNone);
+  if (ds.use3D) window_->SetCursor(nullptr);
 
   // The corner box and the software cursor images.
   for (int id : {51, 70, 71, 73, 72, 74}) renderer_->LoadImageFromResource(id, -1);
@@ -150,6 +164,7 @@ int32_t Engine::InitDisplay(bool fullScreen, bool retryAllowed) {
   int32_t hr = renderer_->InitDisplay(window_->GetHandle(), fullScreen, false);
   if (Failed(hr) && retryAllowed)
     hr = renderer_->InitDisplay(window_->GetHandle(), fullScreen, true);
+  NoteDisplayForCrashReport();
 
   if (derivePeriod_ && !Failed(hr))
     framePeriod_ = FramePeriodForRate(renderer_->GetMonitorFrequency());
@@ -354,7 +369,7 @@ bool Engine::SetHardwareAcceleration(bool on) {
     ds.hardwareAcceleration = false;
     return FailDisplaySwitch(hr);
   }
-  if (ds.use3D) window_->SetCursor(platform::SystemCursor::kNone);
+  if (ds.use3D) window_->SetCursor(nullptr);
   return true;
 }
 
@@ -368,7 +383,7 @@ bool Engine::SetFullscreen(bool on, bool apply) {
     int32_t hr = InitDisplay(on, false);
     if (Failed(hr)) return FailDisplaySwitch(hr);
   }
-  if (ds.use3D) window_->SetCursor(platform::SystemCursor::kNone);
+  if (ds.use3D) window_->SetCursor(nullptr);
   return true;
 }
 

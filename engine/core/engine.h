@@ -20,6 +20,10 @@ class Image;
 class Font;
 class Transform2D;
 struct ImageInfo;
+namespace platform {
+struct CursorObject;
+using CursorHandle = const CursorObject*;
+}  // namespace platform
 
 class Engine : public LayerHost {
  public:
@@ -165,6 +169,9 @@ class Engine : public LayerHost {
   void RequestHoverRecheck() override { hoverRecheck_ = true; }
   bool IsHoverRecheckRequested() const { return hoverRecheck_; }
   void SetCursorShape(int shape);
+  // The executable's colour cursors (58 hand, 60 arrow, 76 I-beam, 63 drag), loaded at start.
+  void LoadCursors();
+  platform::CursorHandle ArrowCursor() const;
   int GetCursorShape() const { return cursorShape_; }
   bool IsCursorLocked() const { return cursorLocked_; }
   void DrawSoftwareCursor();
@@ -281,6 +288,8 @@ class Engine : public LayerHost {
   uint32_t engineTime_ = 0;
   bool timerActive_ = false;
   SoundManager* soundManager_ = nullptr;
+  // The cursors of the shapes the window shows itself: arrow, hand, I-beam and the drag cursor.
+  platform::CursorHandle cursors_[4] = {};
   int cursorShape_ = 0;
   bool cursorLocked_ = false;
   int switchState_ = 0;

@@ -374,26 +374,31 @@ void Engine::ForgetLayer(Layer* layer) {
 
 // --- Cursor -----------------------------------------------------------------------------------
 
+void Engine::LoadCursors() {
+  struct Cursor {
+    int resourceId;
+    platform::SystemCursor standIn;  // should the executable lack its own
+  };
+  static const Cursor kCursors[4] = {{60, platform::SystemCursor::kArrow},
+                                     {58, platform::SystemCursor::kHand},
+                                     {76, platform::SystemCursor::kIBeam},
+                                     {63, platform::SystemCursor::kSizeAll}};
+  for (int i = 0; i < 4; ++i) {
+    cursors_[i] = platform::LoadCursorResource(kCursors[i].resourceId);
+    if (!cursors_[i]) cursors_[i] = platform::LoadSystemCursor(kCursors[i].standIn);
+  }
+}
+
+platform::CursorHandle Engine::ArrowCursor() const {
+  return cursors_[0] ? cursors_[0] : platform::LoadSystemCursor(platform::SystemCursor::kArrow);
+}
+
 void Engine::SetCursorShape(int shape) {
   if (!GetDisplayState().use3D) {
     cursorShape_ = shape;
-    platform::SystemCursor cursor = platform::SystemCursor::kArrow;
-    switch (shape) {
-      case 1:
-        cursor = platform::SystemCursor::kHand;
-        break;
-      case 2:
-        cursor = platform::SystemCursor::kIBeam;
-        break;
-      case 3:
-        cursor = platform::SystemCursor::kSizeAll;
-        break;
-      case 4:
-        cursor = platform::SystemCursor::kWait;
-        break;
-      default:
-        break;
-    }
+    platform::CursorHandle cursor = ArrowCursor();
+    if (shape >= 1 && shape <= 3 && cursors_[shape]) cursor = cursors_[shape];
+    if (shape == 4) cursor = platform::LoadSystemCursor(platform::SystemCursor::kWait);
     if (window_) window_->SetCursor(cursor);
     return;
   }
@@ -435,13 +440,13 @@ void Engine::DrawSoftwareCursor() {
   bool outside = false;
   GetCursorInfo(&p, &outside, false);
   if (!outside) {
-    if (window_) window_->SetCursor(platform::SystemCursor::kNone);
+    if (window_) window_->SetCursor(nullptr);
     systemArrowShowing_ = false;
     CursorImage c = SoftwareCursorImage(cursorShape_);
     Rect r{p.x - c.hotX, p.y - c.hotY, p.x - c.hotX + 32, p.y - c.hotY + 32};
     renderer_->SetSoftwareCursor(&r, c.image);
   } else {
-    if (!systemArrowShowing_ && window_) window_->SetCursor(platform::SystemCursor::kArrow);
+    if (!systemArrowShowing_ && window_) window_->SetCursor(ArrowCursor());
     systemArrowShowing_ = true;
     Rect none{};
     renderer_->SetSoftwareCursor(&none, -1);
@@ -452,7 +457,7 @@ void Engine::SetCursorSuppressed(bool suppressed) {
   if (cursorSuppressed_ == suppressed) return;
   cursorSuppressed_ = suppressed;
   if (suppressed && GetDisplayState().use3D && !systemArrowShowing_) {
-    if (window_) window_->SetCursor(platform::SystemCursor::kArrow);
+    if (window_) window_->SetCursor(ArrowCursor());
     renderer_->EraseSoftwareCursor();
   }
 }

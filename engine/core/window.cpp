@@ -1,14 +1,13 @@
 #include "engine/core/window.h"
 
 #include "engine/core/application_base.h"
+#include "platform/crash_reporter.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
 
 using namespace platform;
 
 namespace {
-
-bool g_fatalErrorShowing = false;
 
 int16_t LowWord(LPARAM v) {
   return static_cast<int16_t>(v & 0xFFFF);
@@ -31,10 +30,6 @@ int BoxFromStringTable(WindowHandle owner, int stringId, uint32_t flags) {
 
 }  // namespace
 
-void SetFatalErrorShowing(bool showing) {
-  g_fatalErrorShowing = showing;
-}
-
 bool Window::Create(int clientWidth, int clientHeight) {
   int width = clientWidth + 2 * GetSystemMetrics(SM_CXFIXEDFRAME);
   int height =
@@ -49,9 +44,9 @@ bool Window::Create(int clientWidth, int clientHeight) {
   return true;
 }
 
-void Window::SetCursor(SystemCursor cursor) {
+void Window::SetCursor(CursorHandle cursor) {
   cursor_ = cursor;
-  SetSystemCursor(cursor);
+  platform::SetCursor(cursor);
 }
 
 int Window::MessageBoxText(const char* text, uint32_t flags) {
@@ -71,7 +66,9 @@ void Window::OnClose() {
 }
 
 LRESULT WindowProc(WindowHandle handle, uint32_t message, WPARAM wParam, LPARAM lParam) {
-  if (!handle || g_fatalErrorShowing) return DefWindowProc(handle, message, wParam, lParam);
+  // While a crash is reported no engine code runs from here.
+  if (!handle || CrashReporter::IsFatalError())
+    return DefWindowProc(handle, message, wParam, lParam);
   auto* w = static_cast<Window*>(GetWindowUserData(handle));
   if (!w) return DefWindowProc(handle, message, wParam, lParam);
   const int x = LowWord(lParam), y = HighWord(lParam);
@@ -83,7 +80,7 @@ LRESULT WindowProc(WindowHandle handle, uint32_t message, WPARAM wParam, LPARAM 
       break;
     case WM_SETCURSOR:
       if (!w->applicationActive_) break;
-      SetSystemCursor(w->cursor_);
+      platform::SetCursor(w->cursor_);
       return 1;
     case WM_SETFOCUS:
       w->OnFocus(true, wParam);

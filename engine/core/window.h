@@ -16,8 +16,9 @@ class Window {
   platform::WindowHandle GetHandle() const { return handle_; }
   bool IsApplicationActive() const { return applicationActive_; }
 
-  void SetCursor(platform::SystemCursor cursor);
-  platform::SystemCursor GetCursor() const { return cursor_; }
+  // Remembers the cursor and shows it at once; WM_SETCURSOR shows the remembered one again.
+  void SetCursor(platform::CursorHandle cursor);
+  platform::CursorHandle GetCursor() const { return cursor_; }
   int MessageBoxText(const char* text, uint32_t flags);
   int MessageBoxId(int stringId, uint32_t flags);
 
@@ -59,7 +60,7 @@ class Window {
                                       platform::LPARAM);
   platform::WindowHandle handle_ = nullptr;
   bool applicationActive_ = false;
-  platform::SystemCursor cursor_ = platform::SystemCursor::kArrow;
+  platform::CursorHandle cursor_ = platform::LoadSystemCursor(platform::SystemCursor::kArrow);
 };
 
 // The window procedure of the class that ApplicationBase::RegisterWindowClass registers.
@@ -68,6 +69,3 @@ platform::LRESULT WindowProc(platform::WindowHandle handle, uint32_t message,
 
 // A message box with the title as caption and no owner (used before the window exists).
 int MessageBoxIdNoOwner(int stringId, uint32_t flags);
-
-// Set while the crash reporter shows its fatal-error window: every message goes to the default.
-void SetFatalErrorShowing(bool showing);

@@ -166,4 +166,33 @@ TEST_F(InputWindowTest, TheCornerBoxLeavesFullScreenEvenWhenALayerTookTheClick) 
   EXPECT_FALSE(GetDisplayState().fullScreen);
 }
 
+// On the software path the window shows the executable's own cursors over the layers that ask
+// for a shape, and its own arrow elsewhere.
+TEST_F(InputWindowTest, TheWindowShowsTheGamesOwnCursorOfEachShape) {
+  struct Case {
+    int shape;
+    int resource;
+  };
+  const Case cases[] = {{Layer::kCursorHand, 58},
+                        {Layer::kCursorIBeam, 76},
+                        {Layer::kCursorDrag, 63},
+                        {Layer::kCursorArrow, 60}};
+  int x = 0;
+  for (const Case& c : cases) {
+    auto* layer = new RecordingLayer(&log_, "shaped");
+    dialog_->AddLayer(layer, 0, 0);
+    layer->Cover(x, 400, x + 100, 500);
+    layer->SubscribeHover(true);
+    layer->SetCursor(c.shape, false);
+    for (int i = 0; i < 2; ++i) Mouse(WM_MOUSEMOVE, 0, x + 50, 450);
+    ASSERT_NE(platform::LoadCursorResource(c.resource), nullptr);
+    EXPECT_EQ(platform::headless::ShownCursor(), platform::LoadCursorResource(c.resource))
+        << c.shape;
+    EXPECT_EQ(window_->GetCursor(), platform::LoadCursorResource(c.resource)) << c.shape;
+    x += 100;
+  }
+  for (int i = 0; i < 2; ++i) Mouse(WM_MOUSEMOVE, 0, 700, 580);
+  EXPECT_EQ(platform::headless::ShownCursor(), platform::LoadCursorResource(60));
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/application_base.h"
 #include "engine/core/window.h"
+#include "platform/crash_reporter.h"
 #include "platform/window.h"
 
 using namespace platform;
@@ -83,3 +84,14 @@ TEST_F(WindowRoutingTest, DestroyClearsTheHandleAndPostsTheQuit) {
 }
 
 }  // namespace
+
+TEST_F(WindowRoutingTest, WhileACrashIsReportedEveryMessageGoesToTheDefault) {
+  CrashReporter::SetFatalError(true);
+  Send(WM_KEYDOWN, VK_LEFT, 1);
+  Send(WM_SIZE, SIZE_MINIMIZED, (600 << 16) | 800);
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  CrashReporter::SetFatalError(false);
+  EXPECT_TRUE(window_.calls.empty());
+  Send(WM_KEYDOWN, VK_LEFT, 1);
+  EXPECT_EQ(window_.calls.size(), 1u);
+}

@@ -120,5 +120,34 @@ TEST(ResourcesTest, IconIsARoundEmblem) {
   EXPECT_TRUE(soft_edge);
 }
 
+TEST(ResourcesTest, ColourCursorsAreTheSoftwareCursorPicturesWithTheirHotSpots) {
+  struct Case {
+    int cursor, image;  // the cursor resource and the software cursor image of the same picture
+    int hotX, hotY;
+  };
+  const Case cases[] = {{58, 70, 8, 1}, {60, 71, 5, 1}, {76, 72, 15, 13}, {63, 73, 9, 3}};
+  for (const Case& c : cases) {
+    int width = 0, height = 0, hotX = -1, hotY = -1;
+    const uint32_t* pixels = nullptr;
+    ASSERT_TRUE(GetCursorPixels(c.cursor, &width, &height, &hotX, &hotY, &pixels)) << c.cursor;
+    EXPECT_EQ(width, 32);
+    EXPECT_EQ(height, 32);
+    EXPECT_EQ(hotX, c.hotX) << c.cursor;
+    EXPECT_EQ(hotY, c.hotY) << c.cursor;
+    const uint8_t* tga = nullptr;
+    size_t size = 0;
+    ASSERT_TRUE(FindResourceData("TGA", c.image, &tga, &size));
+    ASSERT_EQ(size, 18u + 32 * 32 * 4);
+    for (int i = 0; i < 32 * 32; ++i) {
+      const uint8_t* p = tga + 18 + i * 4;  // B, G, R, A
+      const uint32_t argb = static_cast<uint32_t>(p[3]) << 24 | p[2] << 16 | p[1] << 8 | p[0];
+      ASSERT_EQ(pixels[i], argb) << c.cursor << " pixel " << i;
+    }
+    // The hot spot lies on the drawing itself (the arrow's tip, the finger, the beam, the palm).
+    EXPECT_EQ(pixels[c.hotY * 32 + c.hotX] >> 24, 0xFFu) << c.cursor;
+  }
+  EXPECT_FALSE(GetCursorPixels(70, nullptr, nullptr, nullptr, nullptr, nullptr));
+}
+
 }  // namespace
 }  // namespace platform

@@ -443,7 +443,25 @@ void BM_GetLayout(benchmark::State& state, size_t input) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
+// What the pauses around the untimed set-up and tear-down of BM_GetLayout cost by themselves.
+void BM_Floor(benchmark::State& state) {
+  const BenchArchive& archive = Archive();
+  SetDataRoot(archive.Root().c_str());
+  const std::string archivePath = archive.Root() + "Resources.qwr";
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* manager = new ResourceManager(nullptr, nullptr);
+    manager->OpenArchive(archivePath.c_str());
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(manager);
+    state.PauseTiming();
+    delete manager;
+    state.ResumeTiming();
+  }
+}
+
 void RegisterAll() {
+  benchmark::RegisterBenchmark("GetLayout/timer_floor", BM_Floor);
   for (size_t i = 0; i < Inputs().size(); ++i) {
     const std::string name = Inputs()[i].name;
     benchmark::RegisterBenchmark(("Ours/" + name).c_str(), BM_Ours, i);

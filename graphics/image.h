@@ -27,6 +27,17 @@ enum ImageKind {
 
 // The largest width or height any decoder accepts; sizes are computed in 64 bits below it.
 constexpr int kMaxImageSide = 16384;
+// The most pixels one decoded picture may hold (64 MB at 32 bits): the game's pictures are a
+// screen or a few screens, and a header that declares more is refused before anything is
+// allocated for it, so a small damaged file cannot take gigabytes and seconds.
+constexpr int64_t kMaxImagePixels = int64_t{4096} * 4096;
+
+// Whether a decoder may make a picture of that size: each side 1 to kMaxImageSide, and no more
+// than kMaxImagePixels in all.
+constexpr bool ImageSizeAllowed(int64_t width, int64_t height) {
+  return width >= 1 && height >= 1 && width <= kMaxImageSide && height <= kMaxImageSide &&
+         width * height <= kMaxImagePixels;
+}
 
 struct ImageInfo {
   int width = 0;
@@ -150,6 +161,8 @@ class Image : public ImageInterface {
   void ReleaseDerived();
   void FreePixels();
   bool DecodeTgaRle(const uint8_t* data, uint64_t remaining, int bytesPerPixel);
+  // Turns every row end to end (a TGA stored right to left).
+  void MirrorRows(int bytesPerPixel);
 
   int width_ = 0;
   int height_ = 0;

@@ -2,6 +2,7 @@
 // before it is used, and computed in 64 bits: a damaged file fails, it never reads or writes
 // past a buffer.
 #include <cstring>
+#include <utility>
 
 #include "graphics/image.h"
 #include "graphics/png_decoder.h"
@@ -14,10 +15,6 @@ uint32_t Le16(const uint8_t* p) {
 
 uint32_t Le32(const uint8_t* p) {
   return Le16(p) | static_cast<uint32_t>(Le16(p + 2)) << 16;
-}
-
-bool SideFits(int64_t side) {
-  return side >= 1 && side <= kMaxImageSide;
 }
 
 constexpr uint32_t kDibRgb = 0;
@@ -40,7 +37,7 @@ bool Image::DecodeDib(const uint8_t* data, unsigned size, int64_t pixelOffset) {
   // A negative height stores the rows top-down.
   const bool topDown = rawHeight < 0;
   const int64_t height = topDown ? -rawHeight : rawHeight;
-  if (!SideFits(width) || !SideFits(height)) return false;
+  if (!ImageSizeAllowed(width, height)) return false;
   if (bits != 8 && bits != 24 && bits != 32) return false;
 
   uint64_t tableOffset = headerSize;
@@ -145,6 +142,16 @@ bool Image::DecodeTgaRle(const uint8_t* data, uint64_t remaining, int bytesPerPi
   return remaining == 0 && pending < 0;
 }
 
+void Image::MirrorRows(int bytesPerPixel) {
+  for (int y = 0; y < height_; ++y) {
+    uint8_t* left = pixels_ + static_cast<int64_t>(y) * stride_;
+    uint8_t* right = left + static_cast<int64_t>(width_ - 1) * bytesPerPixel;
+    for (; left < right; left += bytesPerPixel, right -= bytesPerPixel) {
+      for (int i = 0; i < bytesPerPixel; ++i) std::swap(left[i], right[i]);
+    }
+  }
+}
+
 bool Image::DecodeTga(const uint8_t* data, unsigned size) {
   FreePixels();
   width_ = height_ = bitsPerPixel_ = 0;
@@ -160,10 +167,11 @@ bool Image::DecodeTga(const uint8_t* data, unsigned size) {
   const uint32_t height = Le16(data + 14);
   const uint32_t depth = data[16];
   const bool topOrigin = (data[17] & 0x20) != 0;
+  const bool rightOrigin = (data[17] & 0x10) != 0;
   const bool trueColour = type == 2 || type == 10;
   const bool grey = type == 3 || type == 11;
   if (!((trueColour && (depth == 24 || depth == 32)) || (grey && depth == 8))) return false;
-  if (width > kMaxImageSide || height > kMaxImageSide) return false;
+  if ((width != 0 && height != 0) && !ImageSizeAllowed(width, height)) return false;
   const uint64_t start = 18 + uint64_t{idLength} + mapBytes;
   if (start > size) return false;
   uint64_t remaining = size - start;
@@ -189,8 +197,10 @@ bool Image::DecodeTga(const uint8_t* data, unsigned size) {
       return false;
     }
   }
-  // Rows are kept bottom-up; a file whose origin is the top-left corner stores them top-down.
+  // Rows are kept bottom-up and left to right; a file whose origin is at the top stores them
+  // top-down, one whose origin is at the right stores each row right to left.
   if (topOrigin) FlipRows();
+  if (rightOrigin) MirrorRows(bytesPerPixel);
   return true;
 }
 
@@ -200,7 +210,7 @@ bool Image::DecodePng(const uint8_t* data, unsigned size) {
   rowsFlipped_ = false;
   PngDecoder png;
   PngInit(&png);
-  bool ok = PngLoadFromMemory(&png, data, size) && SideFits(png.width) && SideFits(png.height) &&
+  bool ok = PngLoadFromMemory(&png, data, size) && ImageSizeAllowed(png.width, png.height) &&
             PngInflate(&png);
   if (ok) {
     // A converter and depth for each layout: grey stays one byte (masks are grey images), colour

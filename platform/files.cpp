@@ -212,6 +212,22 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* data) {
   return true;
 }
 
+bool ReadFileAt(FILE* file, uint64_t offset, void* buffer, size_t size) {
+  if (file == nullptr) return false;
+  int fd = fileno(file);
+  auto* out = static_cast<uint8_t*>(buffer);
+  while (size > 0) {
+    if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
+    ssize_t n = pread(fd, out, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    out += n;
+    offset += static_cast<uint64_t>(n);
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
 FILE* OpenFile(const std::string& path, const char* mode) {
   if (mode == nullptr) return nullptr;
   const bool creates = strpbrk(mode, "wa") != nullptr;

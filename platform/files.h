@@ -33,6 +33,9 @@ bool FileExists(const std::string& path);  // case-insensitive, as FindPathNoCas
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* data);
 // fopen on the case-insensitive match (or on the path itself when creating).
 FILE* OpenFile(const std::string& path, const char* mode);
+// Reads exactly size bytes at offset of an open file in one call, without moving its position
+// or going through its buffer; false on an error or a short read.
+bool ReadFileAt(FILE* file, uint64_t offset, void* buffer, size_t size);
 bool DeleteFile(const std::string& path);
 
 // Replacing a file so that a crash or a full disk never loses the last good copy: the new bytes

@@ -14,8 +14,9 @@ namespace {
 struct JpegErrorManager {
   jpeg_error_mgr pub;
   std::jmp_buf recovery;
-  // The entropy decoder needed data past the end of the file.
-  bool ranOut;
+  // The library said that the compressed data of a scan ended before the scan did: it fills
+  // the rest of the picture with grey, which is a damaged picture, not a decoded one.
+  bool cutShort;
 };
 
 [[noreturn]] void JpegErrorExit(j_common_ptr cinfo) {
@@ -26,12 +27,24 @@ struct JpegErrorManager {
 
 void JpegOutputMessage(j_common_ptr) {}
 
-// Warnings are not shown; the one that says that the compressed data ended before the picture
-// did is remembered.
+// Warnings are not shown; the one that says that a scan's data ended early is remembered.
 void JpegEmitMessage(j_common_ptr cinfo, int level) {
   if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER) {
-    reinterpret_cast<JpegErrorManager*>(cinfo->err)->ranOut = true;
+    reinterpret_cast<JpegErrorManager*>(cinfo->err)->cutShort = true;
   }
+}
+
+// Whether every scan a progressive picture needs has been read: each coefficient of each
+// component has had its last refinement (coef_bits 0). A file cut between two scans reads
+// without a warning, but leaves some coefficients unsent (-1) or coarse.
+bool ProgressiveComplete(j_decompress_ptr cinfo) {
+  if (cinfo->coef_bits == nullptr) return false;
+  for (int c = 0; c < cinfo->num_components; ++c) {
+    for (int k = 0; k < DCTSIZE2; ++k) {
+      if (cinfo->coef_bits[c][k] != 0) return false;
+    }
+  }
+  return true;
 }
 
 struct JpegSource {
@@ -100,7 +113,8 @@ void JpegMemorySource(j_decompress_ptr cinfo, const uint8_t* data, unsigned size
 
 namespace platform {
 
-bool DecodeJpegBgr(const uint8_t* data, unsigned size, int maxSide, const JpegRowsFn& begin) {
+bool DecodeJpegBgr(const uint8_t* data, unsigned size, int maxSide, int64_t maxPixels,
+                   const JpegRowsFn& begin) {
   if (data == nullptr || size == 0) return false;
 
   // Nothing with a destructor lives between setjmp and the jumps back to it.
@@ -110,7 +124,7 @@ bool DecodeJpegBgr(const uint8_t* data, unsigned size, int maxSide, const JpegRo
   error.pub.error_exit = JpegErrorExit;
   error.pub.output_message = JpegOutputMessage;
   error.pub.emit_message = JpegEmitMessage;
-  error.ranOut = false;
+  error.cutShort = false;
   if (setjmp(error.recovery) != 0) {
     jpeg_destroy_decompress(&cinfo);
     return false;
@@ -120,34 +134,46 @@ bool DecodeJpegBgr(const uint8_t* data, unsigned size, int maxSide, const JpegRo
   jpeg_read_header(&cinfo, TRUE);
   // Decoded straight into B, G, R order; grey pictures are widened to it by the library.
   cinfo.out_color_space = JCS_EXT_BGR;
-  if (cinfo.image_width > static_cast<JDIMENSION>(maxSide) ||
-      cinfo.image_height > static_cast<JDIMENSION>(maxSide)) {
+  // Refused before the library allocates for it: a progressive picture holds all its
+  // coefficients, two bytes a sample, while it is read.
+  const int64_t width = cinfo.image_width;
+  const int64_t height = cinfo.image_height;
+  if (width > maxSide || height > maxSide || width * height > maxPixels) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
+  // A picture of several scans is read whole here, before its first line comes out.
   jpeg_start_decompress(&cinfo);
+  const auto* src = reinterpret_cast<const JpegSource*>(cinfo.src);
+  // A file that ends early, or whose scan data is shorter than its frame, gives lines the file
+  // does not hold; one that lacks only its end marker is whole. A picture of several scans has
+  // been read to its end by now: when its data ran out, a progressive picture may have lost
+  // whole scans, which shows in its coefficients, and a sequential one of several scans cannot
+  // tell, so it is refused. A single scan that ran out shows as cut short while its lines are
+  // read, and that is final at once: the rest of the lines is not decoded first.
+  bool damaged = error.cutShort;
+  if (src->ended && jpeg_has_multiple_scans(&cinfo)) {
+    damaged = damaged || !(cinfo.progressive_mode && ProgressiveComplete(&cinfo));
+  }
   std::ptrdiff_t step = 0;
   uint8_t* top = nullptr;
-  if (cinfo.output_components == 3) {
+  if (!damaged && cinfo.output_components == 3) {
     top = begin(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), &step);
   }
   if (top == nullptr) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
-  // A file cut short leaves lines the file does not hold; one that lacks only its end marker is
-  // whole. A cut is final as soon as it is seen, so the rest of the lines is not decoded first.
-  const auto* src = reinterpret_cast<const JpegSource*>(cinfo.src);
   while (cinfo.output_scanline < cinfo.output_height) {
     const auto line = static_cast<std::ptrdiff_t>(cinfo.output_scanline);
     JSAMPROW row = top + line * step;
-    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1 || (src->ended && error.ranOut)) {
+    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1 || error.cutShort) {
       jpeg_destroy_decompress(&cinfo);
       return false;
     }
   }
-  const bool complete = !(src->ended && error.ranOut);
   jpeg_finish_decompress(&cinfo);
+  const bool complete = !error.cutShort;
   jpeg_destroy_decompress(&cinfo);
   return complete;
 }

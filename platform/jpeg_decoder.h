@@ -12,8 +12,10 @@ namespace platform {
 // to refuse the picture.
 using JpegRowsFn = std::function<uint8_t*(int width, int height, std::ptrdiff_t* step)>;
 
-// Decodes a picture of at most maxSide pixels a side as B, G, R; false for a damaged, cut or
-// refused picture (the rows may then be partly written).
-bool DecodeJpegBgr(const uint8_t* data, unsigned size, int maxSide, const JpegRowsFn& begin);
+// Decodes a picture of at most maxSide pixels a side and maxPixels in all as B, G, R; false for
+// a damaged, cut or refused picture (the rows may then be partly written). A picture whose
+// data ends before all of it was sent is damaged, though the library would fill it in.
+bool DecodeJpegBgr(const uint8_t* data, unsigned size, int maxSide, int64_t maxPixels,
+                   const JpegRowsFn& begin);
 
 }  // namespace platform

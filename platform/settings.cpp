@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/files.h"
+#include "platform/text_encoding.h"
 
 // The hive file, one item a line:
 //   [Software\Maker\Product\Subkey]      a key; every value below belongs to it
@@ -35,9 +37,39 @@ struct Value {
   }
 };
 
+// The look-up form of a key path or value name: every byte folded as names compare, so that a
+// hash map finds them without regard to case.
+std::string FoldName(const std::string& name) {
+  std::string out = name;
+  for (char& c : out) c = Cp1252ToLower(c);
+  return out;
+}
+
 struct Key {
-  std::string path;  // normalised: no empty components, "\" between them
-  std::vector<Value> values;
+  std::string path;           // normalised: no empty components, "\" between them
+  std::vector<Value> values;  // in file order
+  std::unordered_map<std::string, size_t> valueIndex;  // folded name -> position in values
+
+  void Reindex() {
+    valueIndex.clear();
+    for (size_t i = 0; i < values.size(); ++i) valueIndex.emplace(FoldName(values[i].name), i);
+  }
+};
+
+// A hive's keys in file order with an index by folded path: reading a file is linear in its
+// size, not quadratic in its number of keys and values.
+struct KeyList {
+  std::vector<Key> list;
+  std::unordered_map<std::string, size_t> index;  // folded path -> position in list
+
+  void Reindex() {
+    index.clear();
+    for (size_t i = 0; i < list.size(); ++i) index.emplace(FoldName(list[i].path), i);
+  }
+  void clear() {
+    list.clear();
+    index.clear();
+  }
 };
 
 struct Signature {
@@ -55,7 +87,7 @@ struct HiveFile {
   std::string path;  // empty: no such hive
   bool loaded = false;
   std::optional<Signature> signature;  // none: the file did not exist
-  std::vector<Key> keys;
+  KeyList keys;
 };
 
 std::mutex g_mutex;
@@ -158,44 +190,43 @@ bool ParseValue(const std::string& line, Value* value) {
   return true;
 }
 
-Key* FindKey(std::vector<Key>& keys, const std::string& path) {
-  for (Key& key : keys) {
-    if (SameNameNoCase(key.path, path)) return &key;
-  }
-  return nullptr;
+Key* FindKey(KeyList& keys, const std::string& path) {
+  const auto it = keys.index.find(FoldName(path));
+  return it == keys.index.end() ? nullptr : &keys.list[it->second];
 }
 
 Value* FindValue(Key& key, const std::string& name) {
-  for (Value& value : key.values) {
-    if (SameNameNoCase(value.name, name)) return &value;
-  }
-  return nullptr;
+  const auto it = key.valueIndex.find(FoldName(name));
+  return it == key.valueIndex.end() ? nullptr : &key.values[it->second];
 }
 
-Key& FindOrAddKey(std::vector<Key>& keys, const std::string& path) {
-  if (Key* key = FindKey(keys, path)) return *key;
-  keys.push_back(Key{path, {}});
-  return keys.back();
+Key& FindOrAddKey(KeyList& keys, const std::string& path) {
+  const auto [it, added] = keys.index.emplace(FoldName(path), keys.list.size());
+  if (added) keys.list.push_back(Key{path, {}, {}});
+  return keys.list[it->second];
 }
 
 void SetValue(Key& key, const Value& value) {
-  if (Value* old = FindValue(key, value.name)) {
-    const std::string spelling = old->name;  // the stored spelling of the name stays
-    *old = value;
-    old->name = spelling;
-  } else {
+  const auto [it, added] = key.valueIndex.emplace(FoldName(value.name), key.values.size());
+  if (added) {
     key.values.push_back(value);
+    return;
   }
+  Value& old = key.values[it->second];
+  const std::string spelling = old.name;  // the stored spelling of the name stays
+  old = value;
+  old.name = spelling;
 }
 
-std::vector<Key> Parse(const std::string& text) {
-  std::vector<Key> keys;
-  Key* current = nullptr;
+KeyList Parse(const std::string& text) {
+  KeyList keys;
+  Key* current = nullptr;  // stays valid: keys are added only at a header, which replaces it
   size_t start = 0;
+  std::string line;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
+    line.assign(text, start, end - start);
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
@@ -213,12 +244,12 @@ std::vector<Key> Parse(const std::string& text) {
   return keys;
 }
 
-std::string Serialise(const std::vector<Key>& keys) {
+std::string Serialise(const KeyList& keys) {
   std::string out =
       "; Settings. Each [key] is followed by its values: \"name\"=dword:<hex> or "
       "\"name\"=\"text\".\n"
       "; %HH stands for one byte of Windows-1252 text.\n";
-  for (const Key& key : keys) {
+  for (const Key& key : keys.list) {
     out += "\n[" + Escape(key.path) + "]\n";
     for (const Value& value : key.values) {
       out += "\"" + Escape(value.name) + "\"=";
@@ -282,11 +313,11 @@ bool UpdateCurrentUser(Change change) {
   HiveFile& hive = g_current_user;
   if (hive.path.empty()) return false;
   Refresh(hive);
-  std::vector<Key> keys = hive.keys;
+  KeyList keys = hive.keys;
   bool changed = false;
   if (!change(keys, &changed)) return false;
   if (!changed) return true;
-  std::vector<Key> previous = std::move(hive.keys);
+  KeyList previous = std::move(hive.keys);
   hive.keys = std::move(keys);
   if (g_batchDepth > 0) {
     g_batchDirty = true;
@@ -301,7 +332,7 @@ bool UpdateCurrentUser(Change change) {
 
 bool WriteValue(const std::string& key, const Value& value) {
   const std::string path = NormaliseKey(key);
-  return UpdateCurrentUser([&](std::vector<Key>& keys, bool* changed) {
+  return UpdateCurrentUser([&](KeyList& keys, bool* changed) {
     Key* existing = FindKey(keys, path);
     if (existing != nullptr) {
       const Value* old = FindValue(*existing, value.name);
@@ -350,7 +381,7 @@ bool SettingsKeyExists(Hive hive, const std::string& key) {
   if (file.path.empty()) return false;
   Refresh(file);
   const std::string path = NormaliseKey(key);
-  for (const Key& k : file.keys) {
+  for (const Key& k : file.keys.list) {
     if (IsAtOrBelow(k.path, path)) return true;
   }
   return false;
@@ -424,27 +455,26 @@ bool SettingsWriteString(const std::string& key, const std::string& name, const 
 
 bool SettingsDeleteValue(const std::string& key, const std::string& name) {
   const std::string path = NormaliseKey(key);
-  return UpdateCurrentUser([&](std::vector<Key>& keys, bool* changed) {
+  return UpdateCurrentUser([&](KeyList& keys, bool* changed) {
     Key* k = FindKey(keys, path);
     if (k == nullptr) return false;
-    for (auto it = k->values.begin(); it != k->values.end(); ++it) {
-      if (SameNameNoCase(it->name, name)) {
-        k->values.erase(it);
-        *changed = true;
-        return true;
-      }
-    }
-    return false;
+    const auto it = k->valueIndex.find(FoldName(name));
+    if (it == k->valueIndex.end()) return false;
+    k->values.erase(k->values.begin() + static_cast<std::ptrdiff_t>(it->second));
+    k->Reindex();
+    *changed = true;
+    return true;
   });
 }
 
 bool SettingsDeleteKey(const std::string& key) {
   const std::string path = NormaliseKey(key);
   if (path.empty()) return false;  // the hive itself cannot go
-  return UpdateCurrentUser([&](std::vector<Key>& keys, bool* changed) {
-    const size_t before = keys.size();
-    std::erase_if(keys, [&](const Key& k) { return IsAtOrBelow(k.path, path); });
-    *changed = keys.size() != before;
+  return UpdateCurrentUser([&](KeyList& keys, bool* changed) {
+    const size_t before = keys.list.size();
+    std::erase_if(keys.list, [&](const Key& k) { return IsAtOrBelow(k.path, path); });
+    *changed = keys.list.size() != before;
+    if (*changed) keys.Reindex();
     return *changed;
   });
 }

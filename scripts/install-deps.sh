@@ -12,6 +12,8 @@ packages=(
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra clang-format
   libcairo2-dev libpng-dev fonts-noto-color-emoji
   xvfb xauth zlib1g-dev
+  # clang and its runtime libraries build the fuzz targets (libFuzzer, scripts/fuzz.sh)
+  clang libclang-rt-dev
 )
 
 missing=()

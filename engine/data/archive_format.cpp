@@ -14,7 +14,19 @@ static uint8_t ScrambleConstant(size_t position) {
 }
 
 void ScrambleArchiveBytes(uint8_t* data, size_t size) {
-  for (size_t i = 0; i < size; ++i) data[i] ^= ScrambleConstant(i);
+  // Eight bytes a step: the pattern repeats every two bytes, so a word of it starts even.
+  uint8_t pattern[8];
+  for (size_t i = 0; i < 8; ++i) pattern[i] = ScrambleConstant(i);
+  uint64_t word;
+  std::memcpy(&word, pattern, 8);
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t bytes;
+    std::memcpy(&bytes, data + i, 8);
+    bytes ^= word;
+    std::memcpy(data + i, &bytes, 8);
+  }
+  for (; i < size; ++i) data[i] ^= ScrambleConstant(i);
 }
 
 bool IsStorableArchiveName(const std::string& name) {
@@ -27,13 +39,13 @@ bool IsStorableArchiveName(const std::string& name) {
 }
 
 std::string ArchiveKey(const std::string& relativePath) {
-  std::string key;
-  key.reserve(relativePath.size() + 1);
-  if (relativePath.empty() || (relativePath[0] != '\\' && relativePath[0] != '/')) key += '\\';
+  const bool rooted = !relativePath.empty() && (relativePath[0] == '\\' || relativePath[0] == '/');
+  std::string key(relativePath.size() + (rooted ? 0 : 1), '\\');
+  char* out = key.data() + (rooted ? 0 : 1);
   for (char c : relativePath) {
     if (c == '/') c = '\\';
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    key += c;
+    *out++ = c;
   }
   return key;
 }

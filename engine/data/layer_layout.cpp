@@ -15,6 +15,13 @@
 namespace {
 
 bool Is(const char* name, const char* wanted) {
+  // Element names are matched against long lists; most differ from a wanted name in their
+  // first letter, which is tested before the full comparison.
+  static const unsigned char* const lower = XmlLowerTable();
+  if (name != nullptr && wanted != nullptr &&
+      lower[static_cast<unsigned char>(name[0])] != lower[static_cast<unsigned char>(wanted[0])]) {
+    return false;
+  }
   return XmlNamesEqual(name, wanted);
 }
 
@@ -179,7 +186,10 @@ LayerLayout::LayerLayout() : XmlDocument("Layer"), sourceKey_(LayoutSourceScope:
 LayerLayout::~LayerLayout() = default;
 
 bool LayerLayout::Load(const XmlNode& root) {
-  return LoadElement(root, nullptr);
+  elementCount_ = 0;
+  const bool loaded = LoadElement(root, nullptr);
+  includes_.clear();  // the parsed files are only needed while the records are made
+  return loaded && elementCount_ <= kMaxElements;
 }
 
 // What reading one element gives: the record that becomes the parent of its children (null
@@ -258,6 +268,8 @@ const LayerLayout::ElementReader* LayerLayout::FindElementReader(const char* nam
 }
 
 bool LayerLayout::LoadElement(const XmlNode& node, LayoutItem* parent) {
+  // Past the limit nothing more is read; the load as a whole fails.
+  if (++elementCount_ > kMaxElements) return true;
   const char* name = node.GetName();
   ElementRead read;
   auto* effect = As<AnimationEffectLayoutItem>(parent, kAnimationEffectItem);
@@ -325,14 +337,21 @@ bool LayerLayout::LoadInclude(const XmlNode& node, LayoutItem* parent) {
       std::find(includeStack_.begin(), includeStack_.end(), key) != includeStack_.end()) {
     return false;
   }
-  unsigned size = 0;
-  std::unique_ptr<uint8_t[]> data(manager->ReadFile(path.CStr(), &size));
-  if (data == nullptr) return false;
-  XmlParseResult result;
-  XmlNode parsed = ParseXml(reinterpret_cast<const char*>(data.get()), size, &result);
-  if (result.errorCode != kXmlOk) return false;
+  auto [cached, added] = includes_.try_emplace(key);
+  ParsedInclude& include = cached->second;
+  if (added) {
+    unsigned size = 0;
+    include.data.reset(manager->ReadFile(path.CStr(), &size));
+    if (include.data != nullptr) {
+      XmlParseResult result;
+      XmlNode parsed = ParseXml(reinterpret_cast<const char*>(include.data.get()), size, &result);
+      include.root = parsed;
+      include.parsed = result.errorCode == kXmlOk;
+    }
+  }
+  if (!include.parsed) return false;
   includeStack_.push_back(key);
-  LoadElement(parsed, parent);
+  LoadElement(include.root, parent);
   includeStack_.pop_back();
   return true;
 }
@@ -466,9 +485,12 @@ std::unique_ptr<LayoutItem> LayerLayout::LoadStringArray(const XmlNode& node) {
 
 void LayerLayout::LoadStringItem(const XmlNode& node, LayoutItem* parent) {
   auto* wrapper = As<ArrayLayoutItem>(parent, kArrayItem);
-  if (wrapper == nullptr || wrapper->value->GetTag() != LayoutValue::kStringArray) return;
+  if (wrapper == nullptr) return;
+  // A nested element may have replaced (and freed) the value under the same id meanwhile: only
+  // a value still in the table may be looked at.
   auto found = values_.find(wrapper->id);
   if (found == values_.end() || found->second.get() != wrapper->value) return;
+  if (wrapper->value->GetTag() != LayoutValue::kStringArray) return;
   static_cast<StringArrayValue*>(wrapper->value)
       ->items.push_back(String(node.GetAttribute("Display")));
 }

@@ -25,6 +25,10 @@ class LayerLayout : public XmlDocument {
   static constexpr int kMaxIncludeDepth = 16;
   // Elements nested deeper than this, counting across includes, are not read.
   static constexpr int kMaxElementDepth = 512;
+  // One load reads at most this many elements, counting every time an included file is read:
+  // includes that include each other several times multiply, and a few small files could
+  // otherwise make billions. A layout that reaches it fails to load.
+  static constexpr int kMaxElements = 1 << 17;
 
   LayerLayout();
   ~LayerLayout() override;
@@ -136,6 +140,15 @@ class LayerLayout : public XmlDocument {
   std::vector<std::string> includeStack_;  // the files being included, outermost first
   std::string sourceKey_;                  // the file the layout itself was read from
   int elementDepth_ = 0;
+  // Each file included during the load, read and parsed once however often it is included;
+  // keyed by its archive key.
+  struct ParsedInclude {
+    std::unique_ptr<uint8_t[]> data;
+    XmlNode root;
+    bool parsed = false;  // false: the file could not be read or parsed
+  };
+  std::map<std::string, ParsedInclude> includes_;
+  int elementCount_ = 0;
 };
 
 // Names the file whose layout is being made while it lives, so that an Include of that same

@@ -187,8 +187,7 @@ uint8_t* ResourceManager::ReadFile(const char* fullPath, unsigned* size) const {
       const ArchiveEntry& entry = found->second;
       uint8_t* buffer = NewTerminatedBuffer(entry.size);
       // No fall-back to a loose file: a damaged archive entry is a missing file.
-      if (std::fseek(archive_.get(), static_cast<long>(entry.offset), SEEK_SET) != 0 ||
-          std::fread(buffer, 1, entry.size, archive_.get()) != entry.size) {
+      if (!platform::ReadFileAt(archive_.get(), entry.offset, buffer, entry.size)) {
         delete[] buffer;
         return nullptr;
       }

@@ -38,8 +38,9 @@ class ResourceManager {
   // archive's entry wins over a loose file; loose files are found without regard to case.
   // The buffer holds the bytes and two zero bytes after them; the caller frees it with
   // delete[]. *size (when given) receives the byte count without the zeros, 0 on failure.
-  // Null for a missing file, a failed read, or a path outside the program folder.
-  uint8_t* ReadFile(const char* fullPath, unsigned* size) const;
+  // Null for a missing file, a failed read, or a path outside the program folder. Virtual so
+  // that a folder held in memory can stand in for the files (the fuzz targets).
+  virtual uint8_t* ReadFile(const char* fullPath, unsigned* size) const;
 
   // The layout document of a file relative to the data root, parsed once and cached; names
   // that differ only in case or separators share one document. Null (and not cached) when the

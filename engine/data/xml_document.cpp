@@ -152,12 +152,31 @@ int ReadColorAttribute(const char* text) {
   return (channels[0] & 0xFF) | (channels[1] & 0xFF) << 8 | (channels[2] & 0xFF) << 16;
 }
 
+namespace {
+
+// a followed by b in one allocation.
+String JoinTexts(const char* a, const char* b) {
+  size_t aLength = std::strlen(a);
+  size_t bLength = std::strlen(b);
+  if (aLength + bLength == 0) return String();
+  if (aLength + bLength > static_cast<size_t>(INT_MAX / 2)) return String(a) + b;
+  int total = static_cast<int>(aLength + bLength);
+  String joined;
+  char* chars = joined.GetBuffer(total);
+  std::memcpy(chars, a, aLength);
+  std::memcpy(chars + aLength, b, bLength);
+  joined.ReleaseBuffer(total);
+  return joined;
+}
+
+}  // namespace
+
 void ResolvePath(const XmlDocument* doc, String* out, const char* text, const char* base) {
   if (text == nullptr) text = "";
   if (text[0] == '\\' || text[0] == '/') {
-    *out = String(GetDataRoot()) + (text + 1);
+    *out = JoinTexts(GetDataRoot(), text + 1);
   } else if (base != nullptr && base[0] != '\0') {
-    *out = String(base) + text;
+    *out = JoinTexts(base, text);
   } else {
     *out = doc->GetFolder() + text;
   }

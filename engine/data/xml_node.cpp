@@ -122,9 +122,14 @@ const char* XmlNode::GetAttribute(const char* name) const {
   if (data_ == nullptr || name == nullptr) return nullptr;
   const unsigned char* lower = Lower().lower;
   const XmlAttribute* attributes = data_->attributes;
-  for (int32_t i = 0; i < data_->attributeCount; ++i) {
+  const int32_t count = data_->attributeCount;
+  // Most names differ in their first byte: that is tested before the walk.
+  const unsigned char first = lower[static_cast<unsigned char>(name[0])];
+  for (int32_t i = 0; i < count; ++i) {
+    const char* candidate = attributes[i].name;
+    if (lower[static_cast<unsigned char>(candidate[0])] != first) continue;
     // Attribute names hold no zero byte, so their text compares the whole name.
-    if (SameNames(attributes[i].name, name, lower)) return attributes[i].value;
+    if (SameNames(candidate, name, lower)) return attributes[i].value;
   }
   return nullptr;
 }

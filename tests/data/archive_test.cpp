@@ -87,6 +87,19 @@ TEST_F(ArchiveTest, TextEntriesUnscrambleByTheCaseSensitiveExtension) {
   EXPECT_EQ(still, text);
 }
 
+TEST(ArchiveScramble, EvenAndOddPositionsOfEveryLength) {
+  for (size_t length = 0; length <= 19; ++length) {
+    std::vector<uint8_t> bytes(length);
+    for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * 37 + 5);
+    std::vector<uint8_t> scrambled = bytes;
+    ScrambleArchiveBytes(scrambled.data(), scrambled.size());
+    for (size_t i = 0; i < length; ++i) {
+      uint8_t key = (i & 1) == 0 ? kArchiveScrambleEven : kArchiveScrambleOdd;
+      ASSERT_EQ(scrambled[i], bytes[i] ^ key) << "length " << length << ", byte " << i;
+    }
+  }
+}
+
 TEST_F(ArchiveTest, EmptyEntryGivesTwoZeroBytes) {
   ASSERT_TRUE(Pack({{"Data\\empty.xml", {}}, {"Data\\next.xml", Bytes("x")}}));
   ReadResult r = Read(manager_, Path("Data\\empty.xml"));

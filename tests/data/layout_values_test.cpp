@@ -219,4 +219,48 @@ TEST_F(LayoutValues, NestingAcrossIncludesIsBounded) {
   EXPECT_FALSE(layout->HasValue(Id("INT_C")));             // about 600 deep
 }
 
+TEST_F(LayoutValues, AnArrayReplacedInsideItselfTakesNoMoreItems) {
+  // The inner elements replace the array's value under its id; the items after them must not
+  // reach the value they replaced, which is gone.
+  LayerLayout* layout = Load("Replaced.xml", R"(<?xml version="1.0"?><Layer>
+  <StringArray ID="STRING_LIST"><StringItem Display="a"/>
+    <String ID="STRING_LIST" Display="replaced"/><StringItem Display="b"/></StringArray>
+  <Constant ID="INTARRAY_LIST" Type="INT_ARRAY"><Item Value="1"/>
+    <String ID="INTARRAY_LIST" Display="replaced"/><Item Value="2"/></Constant>
+</Layer>)");
+  ASSERT_NE(layout, nullptr);
+  EXPECT_STREQ(layout->GetValueText(Id("STRING_LIST"), false), "replaced");
+  EXPECT_EQ(layout->GetStringArray(Id("STRING_LIST"), false), nullptr);
+  EXPECT_STREQ(layout->GetValueText(Id("INTARRAY_LIST"), false), "replaced");
+}
+
+TEST_F(LayoutValues, AFileIncludedOftenIsReadEachTime) {
+  folder_.Write("Data/Part.inc", R"(<Group x="3"/><Constant ID="INT_PART" Type="INT" Value="4"/>)");
+  LayerLayout* layout = Load("Thrice.xml", R"(<?xml version="1.0"?><Layer>
+  <Include Src="\Data\Part.inc"/><Include Src="\Data\Part.inc"/>
+  <Group><Include Src="Data\PART.INC"/></Group>
+</Layer>)");
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(layout->GetGroupList().size(), 4u);  // three from the part, one around it
+  EXPECT_EQ(layout->GetValueWord(Id("INT_PART"), false), 4);
+}
+
+TEST_F(LayoutValues, IncludesThatMultiplyAreBounded) {
+  // Each file includes the next four times: nine levels would make 4^9 copies of the last.
+  const int levels = 9;
+  for (int i = 0; i < levels; ++i) {
+    const std::string next = "<Include Src=\"\\Data\\Fan" + std::to_string(i + 1) + ".inc\"/>";
+    folder_.Write("Data/Fan" + std::to_string(i) + ".inc", next + next + next + next);
+  }
+  folder_.Write("Data/Fan" + std::to_string(levels) + ".inc",
+                R"(<Constant ID="INT_LEAF" Type="INT" Value="1"/>)");
+  EXPECT_EQ(
+      Load("Fan.xml", R"(<?xml version="1.0"?><Layer><Include Src="\Data\Fan0.inc"/></Layer>)"),
+      nullptr);
+  // Fewer levels stay below the limit and load whole.
+  EXPECT_NE(
+      Load("Small.xml", R"(<?xml version="1.0"?><Layer><Include Src="\Data\Fan5.inc"/></Layer>)"),
+      nullptr);
+}
+
 }  // namespace

@@ -167,6 +167,10 @@ TEST(ResolvePath, AgainstRootBaseOrFolder) {
     ResolvePath(doc.get(), &out, c.text, c.base);
     EXPECT_STREQ(out.CStr(), c.path) << (c.text != nullptr ? c.text : "(null)");
   }
+  // The base may be the output's own text.
+  String out("/game/Img\\");
+  ResolvePath(doc.get(), &out, "a.png", out.CStr());
+  EXPECT_STREQ(out.CStr(), "/game/Img\\a.png");
   SetDataRoot("");
 }
 

@@ -13,8 +13,8 @@ namespace {
 using namespace image_fixture;
 
 // Encodes a picture with libjpeg's compressor: the top half red, the bottom half blue (RGB),
-// or a grey ramp, or four CMYK channels.
-Bytes Encode(int width, int height, J_COLOR_SPACE space, int components) {
+// or a grey ramp, or four CMYK channels; baseline or progressive.
+Bytes Encode(int width, int height, J_COLOR_SPACE space, int components, bool progressive = false) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr err;
   cinfo.err = jpeg_std_error(&err);
@@ -28,6 +28,7 @@ Bytes Encode(int width, int height, J_COLOR_SPACE space, int components) {
   cinfo.in_color_space = space;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 95, TRUE);
+  if (progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
   Bytes row(static_cast<size_t>(width) * components);
   while (cinfo.next_scanline < cinfo.image_height) {
@@ -111,6 +112,61 @@ TEST(JpegDecoder, DamagedOrUnsupportedDataFails) {
   Image image;
   EXPECT_FALSE(
       image.LoadFromMemory(good.data(), static_cast<unsigned>(good.size()), kImageKindPng));
+}
+
+bool DecodeJpeg(const Bytes& file) {
+  Image image;
+  const bool ok = image.Decode(file.data(), static_cast<unsigned>(file.size()), kImageKindJpeg);
+  EXPECT_EQ(ok, image.GetPixels() != nullptr);
+  return ok;
+}
+
+TEST(JpegDecoder, PicturesAboveThePixelCapAreRefused) {
+  EXPECT_TRUE(DecodeJpeg(Encode(4096, 4096, JCS_GRAYSCALE, 1)));
+  EXPECT_FALSE(DecodeJpeg(Encode(4097, 4096, JCS_GRAYSCALE, 1)));
+}
+
+// Where each scan starts (its start-of-scan marker).
+std::vector<size_t> ScanStarts(const Bytes& file) {
+  std::vector<size_t> starts;
+  for (size_t i = 0; i + 1 < file.size(); ++i) {
+    if (file[i] == 0xFF && file[i + 1] == 0xDA) starts.push_back(i);
+  }
+  return starts;
+}
+
+TEST(JpegDecoder, DataThatEndsBeforeThePictureFails) {
+  const Bytes progressive = Encode(64, 48, JCS_RGB, 3, true);
+  const std::vector<size_t> scans = ScanStarts(progressive);
+  ASSERT_GT(scans.size(), 2u);
+  const Bytes baseline = Encode(64, 48, JCS_RGB, 3);
+  ASSERT_EQ(ScanStarts(baseline).size(), 1u);
+  const size_t scan = ScanStarts(baseline)[0];
+
+  struct Case {
+    const char* name;
+    Bytes file;
+    bool ok;
+  };
+  // Cut between two scans: every scan before the cut is whole, so no scan's data ran short.
+  const Bytes betweenScans(progressive.begin(), progressive.begin() + scans[scans.size() / 2]);
+  // The scan data cut to half and followed by a real end marker.
+  Bytes shortScan(baseline.begin(), baseline.begin() + scan + (baseline.size() - scan) / 2);
+  shortScan.insert(shortScan.end(), {0xFF, 0xD9});
+  const Case cases[] = {
+      {"progressive whole", progressive, true},
+      {"progressive without its end marker", Bytes(progressive.begin(), progressive.end() - 2),
+       true},
+      {"progressive cut between scans", betweenScans, false},
+      {"progressive cut before its last scan",
+       Bytes(progressive.begin(), progressive.begin() + scans.back()), false},
+      {"baseline whole", baseline, true},
+      {"baseline scan shorter than its frame, then an end marker", shortScan, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecodeJpeg(c.file), c.ok);
+  }
 }
 
 }  // namespace

@@ -40,6 +40,34 @@ TEST(TgaDecoder, UncompressedRowsFollowTheOriginBit) {
   EXPECT_EQ(PixelAt(image, 1, 0), (Bytes{5, 4, 3, 2}));
 }
 
+TEST(TgaDecoder, EveryOriginCornerPutsTheFirstStoredPixelThere) {
+  // Stored rows of two grey pixels: 1, 2 then 3, 4.
+  const Bytes rows = {1, 2, 3, 4};
+  struct Case {
+    const char* name;
+    uint8_t descriptor;
+    Bytes top, bottom;  // the picture's rows, left to right
+  };
+  const Case cases[] = {
+      {"bottom-left", 0x00, {3, 4}, {1, 2}},
+      {"top-left", 0x20, {1, 2}, {3, 4}},
+      {"bottom-right", 0x10, {4, 3}, {2, 1}},
+      {"top-right", 0x30, {2, 1}, {4, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image image;
+    ASSERT_TRUE(Load(&image, Cat(TgaHeader(3, 2, 2, 8, c.descriptor), rows)));
+    EXPECT_EQ((Bytes{PixelAt(image, 0, 0)[0], PixelAt(image, 1, 0)[0]}), c.top);
+    EXPECT_EQ((Bytes{PixelAt(image, 0, 1)[0], PixelAt(image, 1, 1)[0]}), c.bottom);
+  }
+  // Run-length rows of 24-bit pixels are turned the same way.
+  Image image;
+  ASSERT_TRUE(Load(&image, Cat(TgaHeader(10, 3, 1, 24, 0x10), {0x00, 5, 5, 5, 0x81, 6, 6, 6})));
+  EXPECT_EQ(PixelAt(image, 0, 0), (Bytes{6, 6, 6}));
+  EXPECT_EQ(PixelAt(image, 2, 0), (Bytes{5, 5, 5}));
+}
+
 TEST(TgaDecoder, RunLengthPacketsCarryAcrossRows) {
   struct Case {
     const char* name;
@@ -99,6 +127,19 @@ TEST(TgaDecoder, DamagedFilesFail) {
     Image image;
     EXPECT_EQ(Load(&image, c.file), c.ok);
   }
+}
+
+TEST(TgaDecoder, APictureAboveThePixelCapIsRefusedEvenWhenItsDataIsWhole) {
+  // Grey runs of 128 pixels, exactly as many as the picture has.
+  auto runs = [](int width, int height) {
+    Bytes data;
+    for (int64_t i = 0; i < int64_t{width} * height / 128; ++i) data.insert(data.end(), {0xFF, 7});
+    return Cat(TgaHeader(11, width, height, 8), data);
+  };
+  Image image;
+  EXPECT_TRUE(Load(&image, runs(4096, 4096)));
+  EXPECT_FALSE(Load(&image, runs(4097, 4096)));
+  EXPECT_EQ(image.GetPixels(), nullptr);
 }
 
 }  // namespace

@@ -160,6 +160,42 @@ TEST_F(SettingsTest, DamagedFileYieldsItsReadablePart) {
   EXPECT_EQ(Read("Software\\Good", "Four"), Dword(4));
 }
 
+TEST_F(SettingsTest, AFileOfManyKeysReadsWhole) {
+  // 2000 keys of three values, then every key again in other case with one value replaced
+  // and one added: the index must find the first spelling of each key and name.
+  std::string text;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string n = std::to_string(i);
+    text += "[Software\\Many\\Key" + n + "]\n\"A\"=dword:" + std::to_string(i % 10) +
+            "\n\"B\"=\"b" + n + "\"\n\"C\"=dword:1\n";
+  }
+  for (int i = 0; i < 2000; i += 7) {
+    text += "[SOFTWARE\\MANY\\key" + std::to_string(i) + "]\n\"b\"=\"again\"\n\"D\"=dword:5\n";
+  }
+  tmp_.Write("user/settings.txt", text);
+  EXPECT_EQ(Read("Software\\Many\\Key1999", "A"), Dword(9));
+  EXPECT_EQ(Read("Software\\Many\\Key1998", "B"), Sz("b1998"));
+  EXPECT_EQ(Read("Software\\Many\\Key1995", "b"), Sz("again"));
+  EXPECT_EQ(Read("software\\many\\KEY1995", "D"), Dword(5));
+  EXPECT_FALSE(Read("Software\\Many\\Key1996", "D"));
+  EXPECT_FALSE(Read("Software\\Many\\Key2000", "A"));
+
+  // Deleting a value or a key in the middle leaves the rest found.
+  ASSERT_TRUE(SettingsDeleteValue("Software\\Many\\Key7", "a"));
+  EXPECT_FALSE(Read("Software\\Many\\Key7", "A"));
+  EXPECT_EQ(Read("Software\\Many\\Key7", "C"), Dword(1));
+  EXPECT_EQ(Read("Software\\Many\\Key7", "D"), Dword(5));
+  ASSERT_TRUE(SettingsDeleteKey("Software\\Many\\Key1000"));
+  EXPECT_FALSE(Read("Software\\Many\\Key1000", "A"));
+  EXPECT_EQ(Read("Software\\Many\\Key1001", "A"), Dword(1));
+  ASSERT_TRUE(SettingsWriteDword("Software\\Many\\Key1000", "A", 8));
+  EXPECT_EQ(Read("Software\\Many\\Key1000", "A"), Dword(8));
+  EXPECT_EQ(Read("Software\\Many\\Key1999", "B"), Sz("b1999"));
+  const std::string written = ReadText(user_);
+  EXPECT_EQ(written.find("[SOFTWARE"), std::string::npos);        // the first spelling is kept
+  EXPECT_LT(written.find("Key1001]"), written.find("Key1000]"));  // a new key goes last
+}
+
 TEST_F(SettingsTest, FailedWriteLeavesTheOldFile) {
   ASSERT_TRUE(SettingsWriteString(kMain, "Text", "old"));
   const std::string before = ReadText(user_);

@@ -6,6 +6,7 @@
 #include "game/main_menu.h"
 #include "game/player_list.h"
 #include "game/player_profile.h"
+#include "game/scene_object_list.h"
 #include "game/splash_dialog.h"
 
 namespace GameHooks {
@@ -42,10 +43,7 @@ void OnExit() {
 }
 
 XmlDocument* CreateXmlDocument(const char* rootName) {
-  // Scene object lists (root "scene") come with the hidden-object scenes; until then no root
-  // other than "Layer" makes a document.
-  (void)rootName;
-  return nullptr;
+  return CreateSceneDocument(rootName);
 }
 
 }  // namespace GameHooks

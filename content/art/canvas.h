@@ -32,6 +32,8 @@ class Canvas {
   std::vector<uint8_t> Rgba8() const;
 
   bool WritePng(const std::string& path) const;
+  // An 8-bit grey PNG of the red channel, for masks.
+  bool WriteGreyPng(const std::string& path) const;
   // The picture over a solid background, as a JPEG of that quality (0-100).
   bool WriteJpeg(const std::string& path, Rgba background, int quality) const;
   bool WriteBmp(const std::string& path, Rgba background) const;

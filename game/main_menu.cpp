@@ -10,6 +10,7 @@
 #include "game/game_globals.h"
 #include "game/game_ids.h"
 #include "game/game_messages.h"
+#include "game/map_dialog.h"
 #include "game/new_player_dialog.h"
 #include "game/options_dlg.h"
 #include "game/player_list.h"
@@ -80,9 +81,7 @@ void MainMenu::Play() {
     AskForPlayer();
     return;
   }
-  // The map and the levels are not built yet: with a player, Play keeps the menu and saves the
-  // profile, so nothing is lost when a later screen takes over here.
-  GetCurrentProfile().Save();
+  SwitchToDialog(new MapDialog(false));
 }
 
 bool MainMenu::OnCommand(int id) {

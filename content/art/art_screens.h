@@ -12,6 +12,7 @@
 struct ArtImage {
   std::string file;  // written as PNG, or JPEG for ".jpg", or 24-bit BMP for ".bmp"
   std::function<std::unique_ptr<Canvas>()> draw;
+  bool grey = false;  // a one-channel PNG of the picture's red (masks)
 };
 
 struct ArtScreen {
@@ -25,6 +26,8 @@ std::vector<ArtImage> MainMenuArt();   // the main menu's painting and its board
 std::vector<ArtImage> DialogsArt();    // dialog panels and their pictures
 std::vector<ArtImage> LevelArt();      // the level screens: HUD, object list, coins
 std::vector<ArtImage> MiniGamesArt();  // the tile games' pieces, wood, arrows and panels
+std::vector<ArtImage> MapArt();        // the map, its tokens, ring, footprints and sparkles
+std::vector<ArtImage> RewardArt();     // the postcard, its stamps and the win screen
 std::vector<ArtImage> PuzzlesArt();    // memory's cards and the jigsaw's piece shapes
 
 // The six player characters: a person or an animal on a medallion of its own colour.

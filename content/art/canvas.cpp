@@ -50,14 +50,6 @@ std::vector<uint8_t> Canvas::Rgba8() const {
 }
 
 bool Canvas::WritePng(const std::string& path) const {
-  return WritePngOf(path, false);
-}
-
-bool Canvas::WriteGreyPng(const std::string& path) const {
-  return WritePngOf(path, true);
-}
-
-bool Canvas::WritePngOf(const std::string& path, bool greyFromAlpha) const {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -67,19 +59,39 @@ bool Canvas::WritePngOf(const std::string& path, bool greyFromAlpha) const {
     std::fclose(file);
     return false;
   }
-  std::vector<uint8_t> pixels = Rgba8();
-  const int channels = greyFromAlpha ? 1 : 4;
-  if (greyFromAlpha) {
-    for (size_t i = 0; i < pixels.size() / 4; ++i) pixels[i] = pixels[i * 4 + 3];
-  }
+  const std::vector<uint8_t> pixels = Rgba8();
   png_init_io(png, file);
-  png_set_IHDR(png, info, width_, height_, 8,
-               greyFromAlpha ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, width_, height_, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 6);
   png_write_info(png, info);
   for (int y = 0; y < height_; ++y) {
-    png_write_row(png, &pixels[static_cast<size_t>(y) * width_ * channels]);
+    png_write_row(png, &pixels[static_cast<size_t>(y) * width_ * 4]);
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0;
+}
+
+bool Canvas::WriteGreyPng(const std::string& path) const {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    std::fclose(file);
+    return false;
+  }
+  const std::vector<uint8_t> pixels = Rgba8();
+  std::vector<uint8_t> row(static_cast<size_t>(width_));
+  png_init_io(png, file);
+  png_set_IHDR(png, info, width_, height_, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height_; ++y) {
+    for (int x = 0; x < width_; ++x) row[x] = pixels[(static_cast<size_t>(y) * width_ + x) * 4];
+    png_write_row(png, row.data());
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);

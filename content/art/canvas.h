@@ -32,15 +32,13 @@ class Canvas {
   std::vector<uint8_t> Rgba8() const;
 
   bool WritePng(const std::string& path) const;
-  // The alpha channel alone, as an 8-bit grey PNG (the masks the game writes into alpha).
+  // An 8-bit grey PNG of the red channel, for masks.
   bool WriteGreyPng(const std::string& path) const;
   // The picture over a solid background, as a JPEG of that quality (0-100).
   bool WriteJpeg(const std::string& path, Rgba background, int quality) const;
   bool WriteBmp(const std::string& path, Rgba background) const;
 
  private:
-  bool WritePngOf(const std::string& path, bool greyFromAlpha) const;
-
   int width_, height_;
   cairo_surface_t* surface_;
   cairo_t* cr_;

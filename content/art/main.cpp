@@ -14,7 +14,7 @@ namespace {
 const ArtScreen kArtScreens[] = {
     {"splash", SplashArt},   {"controls", ControlsArt}, {"main_menu", MainMenuArt},
     {"dialogs", DialogsArt}, {"level", LevelArt},       {"minigames", MiniGamesArt},
-    {"puzzles", PuzzlesArt},
+    {"map", MapArt},         {"reward", RewardArt},     {"puzzles", PuzzlesArt},
 };
 
 bool EndsWith(const std::string& s, const char* tail) {
@@ -22,11 +22,11 @@ bool EndsWith(const std::string& s, const char* tail) {
   return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-bool Write(const Canvas& canvas, const std::string& path, bool preview) {
+bool Write(const Canvas& canvas, const std::string& path, bool preview, bool grey) {
   if (preview) return canvas.WritePng(path + ".png");
+  if (grey) return canvas.WriteGreyPng(path);
   if (EndsWith(path, ".jpg")) return canvas.WriteJpeg(path, Hex(0x000000), 92);
   if (EndsWith(path, ".bmp")) return canvas.WriteBmp(path, Hex(0x000000));
-  if (EndsWith(path, "_mask.png")) return canvas.WriteGreyPng(path);
   return canvas.WritePng(path);
 }
 
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     for (const ArtImage& image : screen.images()) {
       const std::string path = folder + "/" + image.file;
       std::unique_ptr<Canvas> canvas = image.draw();
-      if (!canvas || !Write(*canvas, path, preview)) {
+      if (!canvas || !Write(*canvas, path, preview, image.grey)) {
         std::fprintf(stderr, "make_art: cannot write %s\n", path.c_str());
         ++failures;
       }

@@ -146,7 +146,8 @@ void CutHoles(cairo_t* cr, const ShapeClass& s, bool knob, double grow) {
   cairo_restore(cr);
 }
 
-std::unique_ptr<Canvas> Mask(const ShapeClass& s, bool knob) {
+// The piece's shape, white on clear: the overlay and the shadow are cut by it.
+std::unique_ptr<Canvas> Shape(const ShapeClass& s, bool knob) {
   auto c = std::make_unique<Canvas>(kPiece, kPiece);
   cairo_t* cr = c->cr();
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
@@ -154,6 +155,18 @@ std::unique_ptr<Canvas> Mask(const ShapeClass& s, bool knob) {
   SetSource(cr, Hex(0xFFFFFF));
   cairo_fill(cr);
   CutHoles(cr, s, knob, 0);
+  return c;
+}
+
+// The mask the game writes into alpha: the shape's coverage in the red channel, on black.
+std::unique_ptr<Canvas> Mask(const ShapeClass& s, bool knob) {
+  auto shape = Shape(s, knob);
+  auto c = std::make_unique<Canvas>(kPiece, kPiece);
+  cairo_t* cr = c->cr();
+  SetSource(cr, Hex(0x000000));
+  cairo_paint(cr);
+  SetSource(cr, Hex(0xFFFFFF));
+  cairo_mask_surface(cr, shape->surface(), 0, 0);
   return c;
 }
 
@@ -171,7 +184,7 @@ std::unique_ptr<Canvas> EdgeBand(const Canvas& shape, double dx, double dy) {
 
 // Edge shading: light along the upper left, dark along the lower right, inside the shape only.
 std::unique_ptr<Canvas> Overlay(const ShapeClass& s, bool knob) {
-  auto shape = Mask(s, knob);
+  auto shape = Shape(s, knob);
   auto c = std::make_unique<Canvas>(kPiece, kPiece);
   cairo_t* cr = c->cr();
   const auto light = EdgeBand(*shape, 3, 3), dark = EdgeBand(*shape, -3, -3),
@@ -188,7 +201,7 @@ std::unique_ptr<Canvas> Overlay(const ShapeClass& s, bool knob) {
 
 // The shadow beneath a loose piece: the shape, dark and softened.
 std::unique_ptr<Canvas> Shadow(const ShapeClass& s, bool knob) {
-  auto shape = Mask(s, knob);
+  auto shape = Shape(s, knob);
   auto c = std::make_unique<Canvas>(kPiece, kPiece);
   cairo_t* cr = c->cr();
   static const double kRing[][2] = {{0, 0}, {1.5, 0}, {-1.5, 0}, {0, 1.5}, {0, -1.5},
@@ -261,7 +274,7 @@ std::vector<ArtImage> PuzzlesArt() {
   for (const ShapeClass& s : kClasses) {
     for (bool knob : {true, false}) {
       const std::string name = std::string(s.name) + (knob ? "_knob" : "_hole");
-      images.push_back({"piece_" + name + "_mask.png", [&s, knob] { return Mask(s, knob); }});
+      images.push_back({"piece_" + name + "_mask.png", [&s, knob] { return Mask(s, knob); }, true});
       images.push_back({"piece_" + name + "_overlay.png", [&s, knob] { return Overlay(s, knob); }});
       images.push_back({"piece_" + name + "_shadow.png", [&s, knob] { return Shadow(s, knob); }});
     }

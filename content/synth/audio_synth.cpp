@@ -91,6 +91,59 @@ void Song(AudioSynth& s, std::vector<float>* b, const std::vector<int>& roots, b
   FoldLoop(b, roots.size() * 4 * beat);
 }
 
+// A calm playlist track: the eight-bar progression four times over, building up and settling
+// again (pads and bass; then the arpeggio; then the arpeggio an octave up with a slow melody;
+// then the arpeggio alone, fading), so it runs a minute and a half without repeating itself.
+void CalmTrack(AudioSynth& s, std::vector<float>* b, const std::vector<int>& roots, bool minor,
+               double tempo, Wave lead) {
+  const double beat = 60.0 / tempo;
+  const int third = minor ? 3 : 4;
+  const std::vector<int> arpeggio = {0, third, 7, 12, 7, third, 0, 7};
+  const std::vector<int> melody = {12, 7, third + 12, 7, 12, 14, third + 12, 7};
+  constexpr int kPasses = 4;
+  const int bars = static_cast<int>(roots.size());
+  for (int pass = 0; pass < kPasses; ++pass) {
+    for (int i = 0; i < bars; ++i) {
+      const int root = roots[i];
+      const double t = (pass * bars + i) * 4 * beat;
+      const bool lastBars = pass == kPasses - 1 && i >= bars - 2;
+      const float fade = lastBars ? (i == bars - 1 ? 0.45f : 0.75f) : 1.0f;
+      s.AddNote(Tone(t, 4 * beat * 0.98, Midi(root - 12), Wave::kTriangle, 0.26f * fade, 0.3), b);
+      for (int interval : {0, third, 7}) {
+        s.AddNote(Note{t, 4 * beat, Midi(root + 12 + interval), 0, Wave::kSine, 0.09f * fade,
+                       interval == 0 ? -0.4f : 0.4f, 0.6, 1.0},
+                  b);
+      }
+      if (pass == 0) continue;
+      const int octave = pass == 2 ? 36 : 24;
+      for (size_t k = 0; k < arpeggio.size(); ++k) {
+        s.AddNote(Tone(t + k * beat / 2, beat / 2, Midi(root + octave + arpeggio[k]), lead,
+                       (pass == 2 ? 0.07f : 0.10f) * fade, beat / 3, 0, k % 2 ? 0.3f : -0.3f),
+                  b);
+      }
+      if (pass == 2) {
+        s.AddNote(Note{t, 4 * beat * 0.95, Midi(root + 24 + melody[i % melody.size()]), 0,
+                       Wave::kTriangle, 0.13f, 0.1f, 0.2, 1.2},
+                  b);
+      }
+    }
+  }
+  // A gentle final chord.
+  const double end = kPasses * bars * 4 * beat;
+  s.AddNote(Tone(end, 3.0, Midi(roots[0] - 12), Wave::kTriangle, 0.2f, 2.5), b);
+  s.AddNote(Note{end, 3.0, Midi(roots[0] + 12), 0, Wave::kSine, 0.08f, 0, 0.05, 2.5}, b);
+}
+
+// Quiet crackles of a fire: short bursts of noise, low and then bright.
+void Crackles(AudioSynth& s, std::vector<float>* b, double length) {
+  for (int i = 0; i < 60; ++i) {
+    const double t = std::fmod(i * 0.377 + (i % 7) * 0.113, length - 0.1);
+    s.AddNote(Note{t, 0.015 + (i % 3) * 0.01, 0, 0, Wave::kNoise, 0.12f + (i % 4) * 0.03f,
+                   (i % 5 - 2) * 0.3f, 0.001, 0.01},
+              b);
+  }
+}
+
 void Ambience(AudioSynth& s, std::vector<float>* b, double cutoff, float level,
               const std::function<void(AudioSynth&, std::vector<float>*)>& detail) {
   constexpr double kLength = 12.0;
@@ -231,6 +284,45 @@ const std::vector<Entry>& Entries() {
            AudioSynth::LowPass(b, 1500);
            Thud(s, b, 0.85, 0.6f);
          }},
+        {{"ambience_birds", "birdsong over a soft breeze", true},
+         [](AudioSynth& s, std::vector<float>* b) {
+           Ambience(s, b, 500, 0.35f, [](AudioSynth& s2, std::vector<float>* b2) {
+             for (int i = 0; i < 14; ++i) {
+               const double t = 0.3 + i * 0.83 + (i % 3) * 0.2;
+               Chirp(s2, b2, t, 2600.0 + (i * 331) % 1400, 3400.0 + (i * 197) % 1200,
+                     (i % 5 - 2) * 0.35f);
+             }
+           });
+         }},
+        {{"ambience_wind", "wind over open country", true},
+         [](AudioSynth& s, std::vector<float>* b) {
+           Ambience(s, b, 420, 0.6f, [](AudioSynth& s2, std::vector<float>* b2) {
+             for (int i = 0; i < 4; ++i) {
+               s2.AddNote(
+                   Note{i * 3.0, 4.0, 0, 0, Wave::kNoise, 0.25f, (i % 2) ? 0.5f : -0.5f, 1.8, 1.8},
+                   b2);
+             }
+             AudioSynth::LowPass(b2, 700);
+           });
+         }},
+        {{"ambience_water", "a brook running over stones", true},
+         [](AudioSynth& s, std::vector<float>* b) {
+           Ambience(s, b, 1400, 0.4f, [](AudioSynth& s2, std::vector<float>* b2) {
+             for (int i = 0; i < 40; ++i) {
+               const double t = std::fmod(i * 0.291 + (i % 5) * 0.07, 11.8);
+               s2.AddNote(Note{t, 0.06, 700.0 + (i * 173) % 900, 1400.0 + (i * 211) % 800,
+                               Wave::kSine, 0.05f, (i % 5 - 2) * 0.3f, 0.005, 0.04},
+                          b2);
+             }
+           });
+         }},
+        {{"ambience_hearth", "a fire crackling in a quiet room", true},
+         [](AudioSynth& s, std::vector<float>* b) {
+           Ambience(s, b, 220, 0.5f, [](AudioSynth& s2, std::vector<float>* b2) {
+             s2.AddNote(Note{0, 13, 48, 0, Wave::kSine, 0.04f, 0, 0, 0}, b2);
+             Crackles(s2, b2, 12.0);
+           });
+         }},
         {{"ambience_indoor", "a large hall, a low hum", true},
          [](AudioSynth& s, std::vector<float>* b) {
            Ambience(s, b, 250, 0.5f, [](AudioSynth& s2, std::vector<float>* b2) {
@@ -256,7 +348,7 @@ const std::vector<Entry>& Entries() {
            });
          }},
     };
-    // Nine music loops: the progressions and moods vary, all in eight bars.
+    // Nine playlist tracks: the progressions and moods vary, each eight bars played four times.
     struct Tune {
       std::vector<int> roots;
       bool minor;
@@ -278,9 +370,9 @@ const std::vector<Entry>& Entries() {
                                   "music_6", "music_7", "music_8", "music_9"};
     for (int i = 0; i < 9; ++i) {
       const Tune& tune = tunes[i];
-      list.push_back({{names[i], "a music loop of eight bars", true},
+      list.push_back({{names[i], "a calm playlist track of four passes", false},
                       [&tune](AudioSynth& s, std::vector<float>* b) {
-                        Song(s, b, tune.roots, tune.minor, tune.tempo, tune.lead);
+                        CalmTrack(s, b, tune.roots, tune.minor, tune.tempo, tune.lead);
                         AudioSynth::LowPass(b, 5000);
                       }});
     }

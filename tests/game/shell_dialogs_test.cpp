@@ -22,6 +22,7 @@
 #include "game/game_messages.h"
 #include "game/high_scores_dialog.h"
 #include "game/main_menu.h"
+#include "game/map_dialog.h"
 #include "game/new_player_dialog.h"
 #include "game/new_player_mode_dialog.h"
 #include "game/notify_dlg.h"
@@ -269,13 +270,14 @@ TEST_F(ShellDialogsTest, TheFirstPlayerIsAskedForANameAndACharacter) {
   EXPECT_EQ(family->GetSelectedIndex(), 0);
   family->SelectIndex(4, true);
   character->OnCommand(ids::BTN_OK);
+  // The new player is greeted, and Play goes on to the map.
+  EXPECT_STREQ(menu->GetWelcomeText().CStr(), "Welcome, Ann!");
   Run(600);
-  EXPECT_EQ(Top(), menu);
+  EXPECT_NE(TopAs<MapDialog>(), nullptr);
   ASSERT_EQ(GetPlayerList().GetCount(), 1);
   EXPECT_EQ(GetPlayerList().currentId, 0);
   EXPECT_EQ(GetPlayerList().GetCharacter(0), 4);
   EXPECT_STREQ(GetCurrentProfile().name.CStr(), "Ann");
-  EXPECT_STREQ(menu->GetWelcomeText().CStr(), "Welcome, Ann!");
 }
 
 // Delete asks first, with the name filled into the layout's format as data; yes deletes the

@@ -24,7 +24,9 @@
 #include "engine/ui/radio_button_group.h"
 #include "engine/ui/slider.h"
 #include "game/game_application.h"
+#include "game/game_hooks.h"
 #include "game/main_menu.h"
+#include "game/map_dialog.h"
 #include "game/new_player_dialog.h"
 #include "game/new_player_mode_dialog.h"
 #include "game/options_dlg.h"
@@ -183,11 +185,18 @@ TEST_F(ShellStartTest, SplashMenuFirstPlayerOptionsAndQuitThroughTheWindow) {
     ASSERT_EQ(family->GetMembers().size(), 6u);
     Click(family->GetMembers()[5]);
     Click(Control(character, ids::BTN_OK));
+    // The new player is greeted, and Play goes on to the map.
+    EXPECT_NE(std::string(menu->GetWelcomeText().CStr()).find("Wren"), std::string::npos);
     Run(600);
-    EXPECT_EQ(Top<MainMenu>(), menu);
+    EXPECT_NE(Top<MapDialog>(), nullptr);
     ASSERT_EQ(GetPlayerList().GetCount(), 1);
     EXPECT_EQ(GetPlayerList().currentId, 0);
     EXPECT_EQ(GetPlayerList().GetCharacter(0), 5);
+    // Back to a main menu for the options and Quit.
+    GameHooks::CreateMainMenu();
+    Run(600);
+    menu = Top<MainMenu>();
+    ASSERT_NE(menu, nullptr);
     EXPECT_NE(std::string(menu->GetWelcomeText().CStr()).find("Wren"), std::string::npos);
 
     Click(menu->GetFrontPage()->GetContent()->FindChild(ids::BTN_OPTIONS));

@@ -11,6 +11,7 @@
 #include "game/confirm_dialog.h"
 #include "game/game_application.h"
 #include "game/game_globals.h"
+#include "game/game_hooks.h"
 #include "game/game_ids.h"
 #include "game/high_score_table.h"
 #include "game/high_scores_dialog.h"
@@ -113,6 +114,12 @@ int main(int argc, char** argv) {
   }
   Shot("06_character");
   if (auto* character = Top<NewPlayerModeDialog>()) character->OnCommand(ids::BTN_OK);
+  // Play goes on to the map with the new player; the menu comes back for the rest.
+  Pump(2000);
+  GameHooks::CreateMainMenu();
+  Pump(1500);
+  menu = Top<MainMenu>();
+  if (!menu) return 3;
   Shot("07_menu_player");
   menu->OnCommand(ids::BTN_MAIN_CHANGE_NAME);
   Shot("08_change_player");

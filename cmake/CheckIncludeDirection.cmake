@@ -52,6 +52,11 @@ foreach(folder ${folders})
   foreach(file ${files})
     file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     file(RELATIVE_PATH name "${ROOT}" "${file}")
+    # The executable's entry lives beside the game but is no part of its library: it joins the
+    # mini-games to the game, so it sits above every library.
+    if(name STREQUAL "game/main.cpp")
+      continue()
+    endif()
     foreach(line ${lines})
       string(REGEX MATCH "[<\"]([^>\"]+)[>\"]" _ "${line}")
       set(target "${CMAKE_MATCH_1}")

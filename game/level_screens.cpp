@@ -5,6 +5,7 @@
 #include "game/hidden_object_level.h"
 #include "game/level_progression.h"
 #include "game/main_menu.h"
+#include "game/map_dialog.h"
 #include "game/player_profile.h"
 
 void ShowMainMenuScreen() {
@@ -18,12 +19,7 @@ Dialog* CreateTurnScreen(bool resume) {
 }
 
 void ShowMapScreen() {
-  PlayerProfile& profile = GetCurrentProfile();
-  // The map saves the profile whenever it opens.
-  profile.Save();
-  if (Dialog* turn = CreateTurnScreen(true)) {
-    SwitchToDialog(turn);
-    return;
-  }
-  ShowMainMenuScreen();
+  // A finished turn is kept before anything else can happen.
+  GetCurrentProfile().Save();
+  SwitchToDialog(new MapDialog(true));
 }

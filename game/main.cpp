@@ -3,6 +3,8 @@
 #include <string>
 
 #include "game/game_application.h"
+#include "game/turn_screens.h"
+#include "minigames/mini_game_screens.h"
 #include "platform/crash_reporter.h"
 #include "platform/window.h"
 
@@ -19,6 +21,7 @@ platform::CrashReporter g_crashReporter;
 
 int main(int argc, char** argv) {
   GetGameApplication();
+  SetMiniGameScreenFactory(&CreateMiniGameScreen);
   std::string line;
   for (int i = 0; i < argc; ++i) {
     if (i) line += ' ';

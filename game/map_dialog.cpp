@@ -12,7 +12,7 @@
 #include "game/map_panel.h"
 #include "game/player_profile.h"
 #include "game/postcard.h"
-#include "game/turn_stand_ins.h"
+#include "game/turn_screens.h"
 #include "game/win_dialog.h"
 #include "platform/files.h"
 

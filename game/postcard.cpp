@@ -41,6 +41,9 @@ Transform2D Tilt(int w, int h, int dx, int dy, int x = 0, int y = 0) {
 
 Postcard::Postcard() : Layer("Data\\Postcard.xml") {}
 
+Postcard::Postcard(int level, bool miniGameTurn)
+    : Layer("Data\\Postcard.xml"), stateLevel_(level), stateMiniGameTurn_(miniGameTurn) {}
+
 Postcard::~Postcard() {
   delete image_;
 }
@@ -60,7 +63,8 @@ void Postcard::OnLoaded() {
 
 void Postcard::Compose() {
   const PlayerProfile& profile = GetCurrentProfile();
-  card_ = CardNumber(profile.level, profile.miniGameTurn);
+  card_ = stateLevel_ >= 0 ? CardNumber(stateLevel_, stateMiniGameTurn_)
+                           : CardNumber(profile.level, profile.miniGameTurn);
   location_ = LevelLocations[card_];
 
   ImageInfo info;

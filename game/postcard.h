@@ -18,6 +18,9 @@ class Postcard : public Layer {
   static constexpr float kTiltDegrees = -6.0f;
 
   Postcard();
+  // The card of the given progression state instead of the current player's: a won mini-game
+  // has already moved the profile on when its postcard shows.
+  Postcard(int level, bool miniGameTurn);
   ~Postcard() override;
 
   void OnNotify(int sourceId, int code, int a, int b) override;
@@ -49,6 +52,8 @@ class Postcard : public Layer {
   Button* continueButton_ = nullptr;
   String locationName_;
   String text_;
+  int stateLevel_ = -1;
+  bool stateMiniGameTurn_ = false;
   int card_ = 0;
   int location_ = 0;
   Rect bounds_ = {};

@@ -1,5 +1,6 @@
 #include "minigames/jigsaw_screen.h"
 
+#include "engine/core/services.h"
 #include "engine/data/layout_item.h"
 #include "game/game_globals.h"
 #include "game/game_ids.h"
@@ -7,6 +8,7 @@
 #include "game/level_screens.h"
 #include "game/player_profile.h"
 #include "game/sliding_panel.h"
+#include "game/turn_screens.h"
 #include "minigames/jigsaw_board.h"
 #include "minigames/jigsaw_first_hint.h"
 #include "minigames/memory_screen.h"
@@ -54,7 +56,7 @@ const char* JigsawScreen::GetFinishText() {
 }
 
 void JigsawScreen::ShowPostcard() {
-  ShowMapScreen();
+  SwitchToDialog(CreateMiniGamePostcardScreen(true));
 }
 
 bool JigsawScreen::OnCommand(int id) {

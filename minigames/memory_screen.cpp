@@ -9,6 +9,7 @@
 #include "game/level_screens.h"
 #include "game/notify_dlg.h"
 #include "game/sliding_panel.h"
+#include "game/turn_screens.h"
 #include "minigames/memory_board.h"
 
 namespace minigame {
@@ -77,8 +78,7 @@ const char* MemoryScreen::GetFinishText() {
 }
 
 void MemoryScreen::ShowPostcard() {
-  // Until the postcard exists, the turn goes straight back to the map.
-  ShowMapScreen();
+  SwitchToDialog(CreateMiniGamePostcardScreen(true));
 }
 
 bool MemoryScreen::OnCommand(int id) {

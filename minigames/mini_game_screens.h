@@ -1,6 +1,6 @@
 #pragma once
 // The mini-game screens the game's turn can open: the screen of a level's mini-game, or null
-// for a kind that has no screen yet (the map then stands in for it).
+// for a level outside the game.
 class Dialog;
 
 // resume: continue from the level's save.

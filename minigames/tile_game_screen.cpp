@@ -9,6 +9,7 @@
 #include "game/level_screens.h"
 #include "game/player_profile.h"
 #include "game/sliding_panel.h"
+#include "game/turn_screens.h"
 #include "minigames/tile_grid_board.h"
 
 void TileGameScreen::CreateTileChildren(const char* panelLayout, TileGridBoard* board) {
@@ -64,8 +65,7 @@ const char* TileGameScreen::GetFinishText() {
 }
 
 void TileGameScreen::ShowPostcard() {
-  // Until the postcard exists, the turn goes straight back to the map.
-  ShowMapScreen();
+  SwitchToDialog(CreateMiniGamePostcardScreen(true));
 }
 
 void TileGameScreen::AddScore(int x, int y, int points, bool fly) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/application_base.h"
 #include "engine/core/services.h"
@@ -25,8 +26,10 @@
 #include "game/game_ids.h"
 #include "game/game_messages.h"
 #include "game/game_paths.h"
+#include "game/hidden_object_level.h"
 #include "game/high_score_table.h"
 #include "game/level_progression.h"
+#include "game/level_screens.h"
 #include "game/main_menu.h"
 #include "game/map_dialog.h"
 #include "game/map_panel.h"
@@ -34,6 +37,7 @@
 #include "game/player_profile.h"
 #include "game/postcard.h"
 #include "game/turn_progress.h"
+#include "game/turn_screens.h"
 #include "game/win_dialog.h"
 #include "game/win_top_layer.h"
 #include "graphics/image.h"
@@ -107,6 +111,19 @@ class MapTest : public StartedEngineTest {
   void Mouse(uint32_t message, unsigned keys, int x, int y) {
     platform::headless::PostMouse(window_->GetHandle(), message, keys, x, y);
     Pump();
+  }
+  // The scene's turn is on screen; win it as the level's end does: the progression step, then
+  // the summary's way back to the map.
+  void WinScene() {
+    // The level is on the stack, perhaps under its first pop-up.
+    HiddenObjectLevel* level = nullptr;
+    for (Dialog* dialog : engine_.GetDialogStack()) {
+      if (auto* found = dynamic_cast<HiddenObjectLevel*>(dialog)) level = found;
+    }
+    ASSERT_NE(level, nullptr) << typeid(*engine_.GetTopDialog()).name();
+    CompleteTurn(&GetCurrentProfile());
+    ShowMapScreen();
+    Settle(kCoarse);
   }
   // A click in the middle of what the layer drew in the last frame, through the window.
   void Click(Layer* layer) {
@@ -194,6 +211,7 @@ TEST_F(MapTest, SixtyLevelsByTheProgressionRules) {
     // Continue: the scene's turn, won; the map again with the scene's token to fly in.
     map->StartNextLevel(MapDialog::kContinue);
     Settle(kCoarse);
+    WinScene();
     EXPECT_TRUE(profile.miniGameTurn);
     map = Top<MapDialog>();
     ASSERT_NE(map, nullptr);
@@ -294,6 +312,7 @@ TEST_F(MapTest, ANewPlayersFirstTwoTurnsThroughTheWindow) {
     // Continue (the first time the postcard's): the scene is won, and its token flies in.
     Click(turn == 0 ? static_cast<Layer*>(start) : map->GetPanel()->GetContinueButton());
     Settle();
+    WinScene();
     EXPECT_EQ(profile.level, turn);
     EXPECT_TRUE(profile.miniGameTurn);
     map = Top<MapDialog>();
@@ -370,7 +389,9 @@ TEST_F(MapTest, NoToResumeTakesBackOnlyAScenesCoinsAndOnlyOnce) {
     Settle();
     EXPECT_EQ(profile.coinsHeld[kCoinHint], c.heldAfter);
     EXPECT_GE(profile.coinsHeld[kCoinHint], 0);
-    if (!c.miniGameTurn) EXPECT_EQ(profile.coinsGained[kCoinHint], 0);
+    if (!c.miniGameTurn) {
+      EXPECT_EQ(profile.coinsGained[kCoinHint], 0);
+    }
     EXPECT_FALSE(LevelSaveExists(4));  // the level started afresh
   }
   // Yes resumes and keeps the coins.
@@ -385,6 +406,7 @@ TEST_F(MapTest, NoToResumeTakesBackOnlyAScenesCoinsAndOnlyOnce) {
   ASSERT_NE(Top<ConfirmDialog>(), nullptr);
   EXPECT_TRUE(Top<ConfirmDialog>()->OnCommand(ids::BTN_YES));
   Settle();
+  WinScene();
   EXPECT_EQ(profile.coinsHeld[kCoinHint], 4);
   EXPECT_TRUE(profile.miniGameTurn);
 }
@@ -452,6 +474,26 @@ TEST_F(MapTest, PostcardsByProgressionState) {
 
 // The finished game: the map asks whether to play again. No leads on to the win screen; yes
 // starts over at the first place with no tokens, the first postcard, and level 0's scene.
+// A played mini-game has moved the profile on before its postcard shows: the card is still the
+// one the turn announced, and its continue does not move the progression again.
+TEST_F(MapTest, APlayedMiniGamesPostcardAnnouncesTheNextLevelOnce) {
+  PlayerProfile& profile = GetCurrentProfile();
+  profile.level = 8;  // after the mini-game of level 7
+  profile.miniGameTurn = false;
+  SwitchToDialog(CreateMiniGamePostcardScreen(true));
+  Settle();
+  Dialog* screen = engine_.GetTopDialog();
+  Postcard* card = FindPostcard(screen);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->GetCard(), 8);
+  EXPECT_EQ(card->GetLocation(), LevelLocations[8]);
+  EXPECT_TRUE(screen->OnCommand(ids::BTN_POSTCARD_CONTINUE));
+  Settle();
+  EXPECT_NE(Top<MapDialog>(), nullptr);
+  EXPECT_EQ(profile.level, 8);
+  EXPECT_FALSE(profile.miniGameTurn);
+}
+
 TEST_F(MapTest, TheFinishedGameOffersAReplay) {
   PlayerProfile& profile = GetCurrentProfile();
   for (bool yes : {false, true}) {
@@ -487,6 +529,7 @@ TEST_F(MapTest, TheFinishedGameOffersAReplay) {
     ASSERT_TRUE(RunUntil([&] { return Shown(start); }, 5000));
     EXPECT_TRUE(map->OnCommand(ids::BTN_POSTCARD_CONTINUE));
     Settle();
+    WinScene();
     EXPECT_EQ(profile.level, 0);
     EXPECT_TRUE(profile.miniGameTurn);  // level 0's scene was played
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/main_menu.h"
+#include "game/map_dialog.h"
 #include "tests/game/level_fixture.h"
 
 namespace {
@@ -58,10 +59,10 @@ TEST_F(SummaryDialogTest, AFirstWinShowsItsLinesAndANewBest) {
   EXPECT_EQ(Shown(summary, ids::SUMMARY_TOTAL_POINTS), "4,500");
   EXPECT_EQ(Shown(summary, ids::SUMMARY_NEW_TOTAL), "4,500");
   EXPECT_EQ(Shown(summary, ids::SUMMARY_TITLE_BEST_POINTS), "New best!");
-  // OK leads on: a mini-game turn has no screen yet, so the main menu takes the stack.
+  // OK leads on to the map, where the mini-game's turn starts.
   EXPECT_TRUE(summary->OnCommand(ids::BTN_OK));
   Elapse(1500);
-  EXPECT_NE(dynamic_cast<MainMenu*>(Top()), nullptr);
+  EXPECT_NE(dynamic_cast<MapDialog*>(Top()), nullptr);
 }
 
 TEST_F(SummaryDialogTest, AWeakerWinShowsTheEarlierBest) {

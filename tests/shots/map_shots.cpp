@@ -11,7 +11,7 @@
 #include "game/map_dialog.h"
 #include "game/player_list.h"
 #include "game/player_profile.h"
-#include "game/turn_stand_ins.h"
+#include "game/turn_screens.h"
 #include "game/win_dialog.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"

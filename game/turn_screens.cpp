@@ -1,10 +1,11 @@
-#include "game/turn_stand_ins.h"
+#include "game/turn_screens.h"
 
 #include "engine/core/services.h"
 #include "engine/ui/dialog.h"
 #include "engine/ui/layer.h"
 #include "game/game_globals.h"
 #include "game/game_ids.h"
+#include "game/hidden_object_level.h"
 #include "game/level_progression.h"
 #include "game/map_dialog.h"
 #include "game/player_profile.h"
@@ -17,10 +18,13 @@ namespace {
 // The postcard of the next place over the map, as a won mini-game ends.
 class MiniGamePostcardScreen : public Dialog {
  public:
-  MiniGamePostcardScreen() : Dialog(0, 0) {}
+  explicit MiniGamePostcardScreen(bool turnDone) : Dialog(0, 0), turnDone_(turnDone) {}
   void OnCreate() override {
     AddLayer(new Layer("Data\\MapScreenBack.xml"), 0, 0);
-    postcard_ = new Postcard();
+    // After a played mini-game the profile has moved on: the card is the one of the level won.
+    const PlayerProfile& profile = GetCurrentProfile();
+    postcard_ =
+        turnDone_ && profile.level > 0 ? new Postcard(profile.level - 1, true) : new Postcard();
     AddLayer(postcard_, 20, 75);
   }
   void OnTransitionDone() override {
@@ -30,13 +34,14 @@ class MiniGamePostcardScreen : public Dialog {
     if (id != ids::BTN_POSTCARD_CONTINUE) return false;
     if (done_) return true;
     done_ = true;
-    CompleteTurn(&GetCurrentProfile());
+    if (!turnDone_) CompleteTurn(&GetCurrentProfile());
     SwitchToDialog(new MapDialog(true));
     return true;
   }
 
  private:
   Postcard* postcard_ = nullptr;
+  bool turnDone_ = false;
   bool done_ = false;
 };
 
@@ -47,31 +52,36 @@ void DeleteLevelSave(int level) {
   platform::DeleteFile(path.CStr());
 }
 
+MiniGameScreenFactory g_miniGameScreens = nullptr;
+
 }  // namespace
 
+void SetMiniGameScreenFactory(MiniGameScreenFactory factory) {
+  g_miniGameScreens = factory;
+}
+
 bool StartSceneTurn(int level, bool resume) {
-  (void)resume;
   if (!IsValidLevel(level)) return false;
-  DeleteLevelSave(level);
-  // The scene's own playlist: the map's tracks with the location's ambience and sounds.
-  const int location = LevelLocations[level];
-  const int ambience[1] = {LocationAmbience[location]};
-  SetupMusicPlaylist(MapMusicTracks, MapMusicSeconds, kMapMusicTrackCount, level != 0, ambience,
-                     ambience[0] ? 1 : 0, LocationEffectSounds[location],
-                     CountLocationEffectSounds(location), 1, 0);
-  CompleteTurn(&GetCurrentProfile());
-  SwitchToDialog(new MapDialog(true));
+  // The level sets up the scene's playlist and takes over its save.
+  SwitchToDialog(new HiddenObjectLevel(resume));
   return true;
 }
 
 bool StartMiniGameTurn(int level, bool resume) {
-  (void)resume;
   if (!IsValidLevel(level)) return false;
+  if (g_miniGameScreens) {
+    if (Dialog* screen = g_miniGameScreens(level, resume)) {
+      SwitchToDialog(screen);
+      return true;
+    }
+  }
+  // No screen for this kind (a program without the mini-games, such as the game's own tests):
+  // the turn counts as won, through the postcard's progression step.
   DeleteLevelSave(level);
   SwitchToDialog(CreateMiniGamePostcardScreen());
   return true;
 }
 
-Dialog* CreateMiniGamePostcardScreen() {
-  return new MiniGamePostcardScreen();
+Dialog* CreateMiniGamePostcardScreen(bool turnDone) {
+  return new MiniGamePostcardScreen(turnDone);
 }

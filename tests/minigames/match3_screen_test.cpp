@@ -119,7 +119,7 @@ TEST_F(Match3ScreenTest, TheLevelSaveHoldsTheHeaderTheCellsAndTheTrailer) {
     if (shape[i] == kTileNoCell) {
       EXPECT_EQ(piece, -1) << i;
     } else {
-      EXPECT_TRUE(piece >= 0 && piece < Match3Grid::KindsForRound(kLevel / 4) || piece >= 6) << i;
+      EXPECT_TRUE((piece >= 0 && piece < Match3Grid::KindsForRound(kLevel / 4)) || piece >= 6) << i;
     }
   }
   EXPECT_EQ(broken, n);

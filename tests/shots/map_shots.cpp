@@ -17,41 +17,23 @@
 #include "platform/message_box.h"
 #include "platform/settings.h"
 #include "platform/window.h"
+#include "tests/shots/shots_support.h"
 
 GameApplication& GetGameApplication() {
   static GameApplication application;
   return application;
 }
 
+using shots::Pump;
+using shots::Top;
+
 namespace {
 
 std::string g_out;
 
-int PrintBox(platform::WindowHandle, const char* text, const char*, uint32_t flags) {
-  std::fprintf(stderr, "message: %s\n", text);
-  return (flags & platform::MB_YESNO) ? platform::IDYES : platform::IDOK;
-}
-
-// Runs the main loop's passes for that many milliseconds of wall time.
-void Pump(int ms) {
-  Engine& engine = GetGameApplication().GetEngine();
-  const uint32_t end = platform::GetTickCount() + static_cast<uint32_t>(ms);
-  while (static_cast<int32_t>(end - platform::GetTickCount()) > 0) {
-    platform::Message m;
-    if (platform::PeekMessage(&m, true)) {
-      platform::TranslateMessage(&m);
-      platform::DispatchMessage(&m);
-    } else {
-      engine.Tick();
-    }
-  }
-}
-
 void Shot(const char* name, int waitMs) {
   Pump(waitMs);
-  const std::string command =
-      "xwd -root -silent | /usr/bin/convert xwd:- '" + g_out + "/" + name + ".png'";
-  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "capture of %s failed\n", name);
+  shots::Capture(g_out, name);
 }
 
 // The player's progress, then the screen.
@@ -71,7 +53,7 @@ int main(int argc, char** argv) {
   g_out = argv[1];
   std::string line = argv[0];
   for (int i = 2; i < argc; ++i) line += std::string(" ") + argv[i];
-  platform::SetMessageBoxHook(&PrintBox);
+  platform::SetMessageBoxHook(&shots::PrintBox);
   GameApplication& app = GetGameApplication();
   app.SetEntryValues(nullptr, line.c_str(), platform::SW_SHOWNORMAL);
   app.InitPaths();

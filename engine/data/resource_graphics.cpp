@@ -44,7 +44,11 @@ bool ResourceManager::LoadFont(const char* imagePath, const char* descriptionPat
   int id = IdRegistry::Lookup(idName);
   if (id == -1 || renderer_ == nullptr) return false;
   if (renderer_->FindFont(id) != nullptr) return true;
-  LoadImage(imagePath, idName, loadAlpha, colourKey, false);
+  // A font draws its glyphs from the picture under its own id. Images are shared by path, so a
+  // second font on a picture already loaded under another id needs its own copy.
+  if (LoadImage(imagePath, idName, loadAlpha, colourKey, false) != id) {
+    LoadImageNow(imagePath, id, loadAlpha, colourKey);
+  }
   return renderer_->LoadFontFromFile(descriptionPath, id);
 }
 

@@ -157,6 +157,15 @@ TEST_F(ImageLoading, AlphaSideFileBecomesTheAlphaChannel) {
   EXPECT_EQ(unflagged->GetBitsPerPixel(), 24);
 }
 
+TEST_F(ImageLoading, TwoFontsOnOnePictureEachHaveItsGlyphs) {
+  const std::string root = folder_.Root();
+  const std::string metrics = root + "Img\\Door.txt";
+  manager_.LoadFont((root + "Img\\Door.bmp").c_str(), metrics.c_str(), false, -1, "FONT_ONE");
+  manager_.LoadFont((root + "img/door.BMP").c_str(), metrics.c_str(), false, -1, "FONT_TWO");
+  EXPECT_NE(renderer_.FindImage(IdRegistry::Lookup("FONT_ONE")), nullptr);
+  EXPECT_NE(renderer_.FindImage(IdRegistry::Lookup("FONT_TWO")), nullptr);
+}
+
 TEST_F(ImageLoading, DelayedImagesLoadAndUnloadWithTheirLayers) {
   folder_.Write("Data/Big.xml", R"(<?xml version="1.0"?><Layer>
       <Image Src="\Img\Door.bmp" ID="IMG_BIG" DelayLoad="auto" x="0" y="0"/>

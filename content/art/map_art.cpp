@@ -128,11 +128,9 @@ std::unique_ptr<Canvas> MainMap() {
     }
   }
   cairo_set_dash(cr, nullptr, 0, 0);
-  // The places: a picture on a soft spot, the name beneath.
-  TextStyle label;
-  label.face = Face::kSerifBold;
-  label.size = 11;
-  label.fill = Hex(0x4A2C14);
+  // The places: a picture on a soft spot. Their names are a picture of their own
+  // (map_labels.png) over the map, so that the magnifying ring, which copies the map around the
+  // current place, shows the place without a cut-off name.
   for (const MapPlace& p : kMapPlaces) {
     cairo_pattern_t* spot = cairo_pattern_create_radial(p.x, p.y, 4, p.x, p.y, 34);
     cairo_pattern_add_color_stop_rgba(spot, 0, 1, 0.97, 0.85, 0.9);
@@ -142,7 +140,6 @@ std::unique_ptr<Canvas> MainMap() {
     cairo_fill(cr);
     cairo_pattern_destroy(spot);
     DrawEmoji(cr, p.emoji, p.x, p.y - 2, 40);
-    DrawText(cr, p.label, p.x, p.y + 32, Anchor::kCentre, label);
   }
   // A compass rose.
   DrawEmoji(cr, 0x1F9ED, 90, 520, 46);
@@ -192,6 +189,18 @@ std::unique_ptr<Canvas> Tokens(int cell, int pitch) {
     style::Medallion(cr, cx, cy, cell / 2.0 - 1.5, VisitColour(visit), kMapPlaces[location].emoji,
                      false);
   }
+  return c;
+}
+
+// The places' names, each beneath its picture, on a transparent sheet the size of the map.
+std::unique_ptr<Canvas> MapLabels() {
+  auto c = std::make_unique<Canvas>(800, 600);
+  cairo_t* cr = c->cr();
+  TextStyle label;
+  label.face = Face::kSerifBold;
+  label.size = 11;
+  label.fill = Hex(0x4A2C14);
+  for (const MapPlace& p : kMapPlaces) DrawText(cr, p.label, p.x, p.y + 32, Anchor::kCentre, label);
   return c;
 }
 
@@ -317,8 +326,9 @@ std::unique_ptr<Canvas> TextGlow(int width, int height) {
   cairo_translate(cr, width / 2.0, height / 2.0);
   cairo_scale(cr, width / 2.0, height / 2.0);
   cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  cairo_pattern_add_color_stop_rgba(g, 0, 0.18, 0.09, 0.02, 0.75);
-  cairo_pattern_add_color_stop_rgba(g, 0.6, 0.18, 0.09, 0.02, 0.5);
+  // Dark enough across the whole line of text to read it over the map's own names.
+  cairo_pattern_add_color_stop_rgba(g, 0, 0.18, 0.09, 0.02, 0.85);
+  cairo_pattern_add_color_stop_rgba(g, 0.75, 0.18, 0.09, 0.02, 0.75);
   cairo_pattern_add_color_stop_rgba(g, 1, 0.18, 0.09, 0.02, 0);
   cairo_set_source(cr, g);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
@@ -333,6 +343,7 @@ std::unique_ptr<Canvas> TextGlow(int width, int height) {
 std::vector<ArtImage> MapArt() {
   return {
       {"map_main.jpg", MainMap},
+      {"map_labels.png", MapLabels},
       {"map_tokens_small.png", [] { return Tokens(27, 28); }},
       {"map_tokens_large.png", [] { return Tokens(81, 82); }},
       {"map_ring.png", Ring},
@@ -343,6 +354,6 @@ std::vector<ArtImage> MapArt() {
       {"map_sparkle_blue.png", [] { return Sparkle(0x9AD0FF); }},
       {"map_question.png", Question},
       {"map_glow.png", [] { return Glow(160, 0xFFE08A); }},
-      {"map_text_glow.png", [] { return TextGlow(380, 70); }},
+      {"map_text_glow.png", [] { return TextGlow(440, 64); }},
   };
 }

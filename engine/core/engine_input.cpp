@@ -47,9 +47,9 @@ CursorImage SoftwareCursorImage(int shape) {
 }
 
 bool HitsLayer(const Layer* layer, int x, int y) {
-  Rect drawn;
-  layer->GetDrawnRect(&drawn);
-  return PtInRect(drawn, x, y);
+  Rect hit;
+  layer->GetHitRect(&hit);
+  return PtInRect(hit, x, y);
 }
 
 int Clamp(int v, int lo, int hi) {

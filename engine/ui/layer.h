@@ -196,9 +196,10 @@ class Layer {
   Font* LoadFont(int fontId, int textResourceId);
   void LoadImageResource(int imageId, uint32_t colourKey);
 
-  // Drawn rectangle: what the layer drew in the last frame, in screen coordinates; also its
-  // mouse hit rectangle.
+  // Drawn rectangle: what the layer drew in the last frame, in screen coordinates.
   void GetDrawnRect(Rect* out) const { *out = drawn_; }
+  // The mouse hit rectangle, in screen coordinates: by default what the layer drew.
+  virtual void GetHitRect(Rect* out) const { *out = drawn_; }
   void SetDrawnRect(const Rect& rect) { drawn_ = rect; }
   void AddDrawnRect(const Rect& rect);
   void GetTreeDrawnRect(Rect* out) const;

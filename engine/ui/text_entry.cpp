@@ -427,6 +427,17 @@ void TextEntry::UpdateScroll() {
   scroll_ = end - font_->FitCount(reversed.CStr(), width_);
 }
 
+void TextEntry::GetHitRect(Rect* out) const {
+  GetDrawnRect(out);
+  if (!IsVisible()) return;
+  Rect field{0, 0, width_, height_};
+  if (const Rect* clip = GetClipRect(); clip && !IntersectRect(&field, field, *clip)) return;
+  IntPoint p;
+  GetScreenPosition(&p);
+  OffsetRect(&field, p.x, p.y);
+  UnionRect(out, *out, field);
+}
+
 void TextEntry::Draw() {
   if (!IsVisible()) return;
   ClampPositions();

@@ -59,6 +59,9 @@ class TextEntry : public Layer {
   int GetBlinkPeriod() const { return blinkPeriod_; }
 
   void Draw() override;
+  // The whole field answers the pointer, even when it drew no more than a caret or nothing at
+  // all (an empty field in the caret's dark phase): clicks focus it and it shows the I-beam.
+  void GetHitRect(Rect* out) const override;
   void OnCreate() override;
   void OnLoaded() override;
   bool Update() override;

@@ -96,6 +96,24 @@ TEST_F(TextEntryMouseTest, ClickingAnUnfocusedEntryTakesTheFocus) {
   EXPECT_EQ(std::string(second->GetTextRef().CStr()), "x");
 }
 
+TEST_F(TextEntryMouseTest, AnEmptyFieldThatDrewNothingStillTakesTheMouse) {
+  auto* empty = new TextEntry(100, 20, 20, false);
+  holder_->AddFocusableChild(empty, 0, 40);
+  empty->SetFont(&font_, 10, 128);
+  empty->DrawTree();  // unfocused and empty: nothing drawn at all
+  Rect drawn;
+  empty->GetDrawnRect(&drawn);
+  ASSERT_TRUE(IsRectEmpty(drawn));
+  MoveTo(60, 50);
+  EXPECT_EQ(engine_.GetHoverLayer(), empty);
+  EXPECT_EQ(engine_.GetCursorShape(), 2);  // the I-beam
+  engine_.OnLButtonDown(0, 60, 50);
+  engine_.OnLButtonUp(0, 60, 50);
+  EXPECT_TRUE(empty->HasFocus());
+  MoveTo(60, 65);  // below the field
+  EXPECT_NE(engine_.GetHoverLayer(), empty);
+}
+
 TEST_F(TextEntryMouseTest, DoubleClickSelectsAWordAndItsBlanks) {
   auto* entry = MakeEntry(200);
   dialog_->SetFocusControl(entry);

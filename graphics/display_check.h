@@ -16,7 +16,8 @@ struct DisplayCheckSettings {
   std::string initWarning;  // 3DInitWarning, joined by one blank
   int freeVideoBlocks = 0;
   std::string directXVersion;
-  // The identity of the drawing device, recorded by the check for the crash report.
+  // The identity of the drawing device, recorded by the check for the crash report (and kept
+  // with the verdict, which later starts reuse without testing).
   std::string driver;
   std::string driverDescription;
   // The program's version text, which a stored verdict must match to be reused.

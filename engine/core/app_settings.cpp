@@ -51,6 +51,10 @@ void ProgramSettings::Load(bool readHardwareAcceleration) {
   c.initWarning = RegistryReadString(k, "3DInitWarning", "").CStr();
   c.freeVideoBlocks = RegistryReadInt(k, "FreeVideoBlocks", 0);
   c.directXVersion = RegistryReadString(k, "DirectXVersion", "").CStr();
+  // The device a reused verdict was reached on, for the crash report of a start that does not
+  // test again.
+  c.driver = RegistryReadString(k, "Driver", "").CStr();
+  c.driverDescription = RegistryReadString(k, "DriverDescription", "").CStr();
   display.useDDTM = RegistryReadBool(k, "UseDDTM", true);
   display.wideScreenSetting = RegistryReadBool(nullptr, "WideScreen", false);
   app.fullScreen = RegistryReadBool(nullptr, "FullScreen", true);
@@ -74,5 +78,7 @@ void ProgramSettings::Save() const {
   RegistryWriteString(k, "3DInitWarning", c.initWarning.c_str());
   RegistryWriteInt(k, "FreeVideoBlocks", c.freeVideoBlocks);
   RegistryWriteString(k, "DirectXVersion", c.directXVersion.c_str());
+  RegistryWriteString(k, "Driver", c.driver.c_str());
+  RegistryWriteString(k, "DriverDescription", c.driverDescription.c_str());
   RegistryWriteBool(k, "UseDDTM", display.useDDTM);
 }

@@ -243,6 +243,8 @@ TEST_F(ApplicationTest, ExitWritesWhatTheLayersChangedInTheOneSettingsObject) {
   EXPECT_EQ(GetDisplayCheckSettings().minVideoMemory, 2);
   EXPECT_EQ(GetDisplayCheckSettings().versionText, "v.1.0.0.7");
   GetDisplayCheckSettings().initError = "refused";
+  GetDisplayCheckSettings().driver = "test-driver";
+  GetDisplayCheckSettings().driverDescription = "Test card";
   GetDisplayState().wideScreenSetting = true;
   GetDisplayState().useDDTM = false;
   app.GetEngine().SetMusicVolume(30);
@@ -250,7 +252,15 @@ TEST_F(ApplicationTest, ExitWritesWhatTheLayersChangedInTheOneSettingsObject) {
   app.Run();
   EXPECT_STREQ(RegistryReadString("3DSettings", "3DInitError", "").CStr(), "refused");
   EXPECT_STREQ(RegistryReadString("3DSettings", "DirectXVersion", "").CStr(), "9.0c");
+  EXPECT_STREQ(RegistryReadString("3DSettings", "Driver", "").CStr(), "test-driver");
+  EXPECT_STREQ(RegistryReadString("3DSettings", "DriverDescription", "").CStr(), "Test card");
   EXPECT_EQ(StoredInt("WideScreen"), 1);
+
+  // A later start that reuses the verdict without testing still knows the device it was on.
+  ProgramSettings later;
+  later.Load(true);
+  EXPECT_EQ(later.displayCheck.driver, "test-driver");
+  EXPECT_EQ(later.displayCheck.driverDescription, "Test card");
   EXPECT_EQ(StoredInt("UseDDTM", "3DSettings"), 0);
   EXPECT_EQ(StoredInt("MusicVolume"), 30);
 }

@@ -21,6 +21,7 @@
 
 #include "content/art/canvas.h"
 #include "content/art/glyphs.h"
+#include "content/scenes/generator/dice.h"
 #include "content/scenes/generator/scene_description.h"
 #include "content/scenes/generator/scene_painter.h"
 
@@ -33,21 +34,6 @@ constexpr double kCoinSize = 45;
 // The difficulty mix of the levels asks for at most this many candidates of each difficulty.
 constexpr int kNeeded[3] = {9, 8, 7};
 constexpr int kMinCoins = 6;
-
-class Dice {
- public:
-  explicit Dice(uint32_t seed) : state_(seed | 1) {}
-  double Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return (state_ & 0xFFFFFF) / 16777216.0;
-  }
-  double Range(double a, double b) { return a + (b - a) * Next(); }
-
- private:
-  uint32_t state_;
-};
 
 // One element of the scene document and, but for coin places, its picture.
 struct Piece {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "engine/data/archive_format.h"
@@ -83,6 +84,8 @@ struct LayoutWalk {
   std::set<std::string> fontsDefined;
   std::vector<std::pair<std::string, std::string>> fontsUsed;  // (element, font name)
   std::vector<std::string>* faults;
+  // Every sound id met so far, in any layout: (file, layout that named it first).
+  std::map<std::string, std::pair<std::string, std::string>>* sounds = nullptr;
   int includeDepth = 0;
 
   void Fault(const std::string& what) { faults->push_back(layoutName + ": " + what); }
@@ -127,6 +130,7 @@ struct LayoutWalk {
     } else if (XmlNamesEqual(name, "ParticleEmitter")) {
       Emitter(node, folder);
     } else {
+      if (XmlNamesEqual(name, "Sound")) Sound(attribute("ID"), attribute("Src"), folder);
       if (const char* src = attribute("Src")) {
         const bool inGroup = XmlNamesEqual(name, "Image") && !groupFolder.empty();
         Need(name, inGroup && src[0] != '\\' && src[0] != '/' ? Resolve(groupFolder, src)
@@ -141,6 +145,18 @@ struct LayoutWalk {
     if (const char* font = attribute("FontID")) fontsUsed.push_back({name, font});
     for (int i = 0; i < node.ChildCount(); ++i) {
       Walk(node.GetChild(i), folder, XmlNamesEqual(name, "Group") ? childGroupFolder : "");
+    }
+  }
+
+  // The sound manager keeps the first file registered for an id, so one id naming two files
+  // would sound as whichever screen happened to load first.
+  void Sound(const char* id, const char* src, const std::string& folder) {
+    if (sounds == nullptr || id == nullptr || src == nullptr) return;
+    const std::string path = Resolve(folder, src);
+    const auto [it, fresh] = sounds->emplace(id, std::make_pair(path, layoutName));
+    if (!fresh && ArchiveKey(it->second.first) != ArchiveKey(path)) {
+      Fault(std::string("Sound ") + id + " names " + path + ", but " + it->second.second +
+            " names " + it->second.first);
     }
   }
 
@@ -206,9 +222,10 @@ std::vector<std::string> FindMissingReferences(const ArchiveFiles& archive,
                                                const std::string& musicRoot) {
   std::vector<std::string> faults;
   std::set<std::string> globalFonts;
+  std::map<std::string, std::pair<std::string, std::string>> sounds;
   const auto global = archive.find(ArchiveKey("Data\\Global.xml"));
   if (global != archive.end()) {
-    LayoutWalk walk{archive, musicRoot, "Data\\Global.xml", {}, {}, &faults};
+    LayoutWalk walk{archive, musicRoot, "Data\\Global.xml", {}, {}, &faults, &sounds};
     walk.Parse(global->second, "");
     globalFonts = walk.fontsDefined;
     for (const auto& [element, font] : walk.fontsUsed) {
@@ -218,7 +235,7 @@ std::vector<std::string> FindMissingReferences(const ArchiveFiles& archive,
   for (const auto& [key, bytes] : archive) {
     if (!IsLayoutKey(key) || key == ArchiveKey("Data\\Global.xml")) continue;
     // Scene documents (root "scene") are read by the game, not as layouts.
-    LayoutWalk walk{archive, musicRoot, key.substr(1), globalFonts, {}, &faults};
+    LayoutWalk walk{archive, musicRoot, key.substr(1), globalFonts, {}, &faults, &sounds};
     const std::string text(bytes.begin(), bytes.end());
     if (text.find("<Layer") == std::string::npos && text.find("<layer") == std::string::npos) {
       continue;

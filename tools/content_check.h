@@ -15,6 +15,6 @@ bool ReadArchiveFile(const std::string& path, ArchiveFiles* out, std::string* er
 
 // One line per fault, "Data\X.xml: ..." (empty when all is well). Music is looked for under
 // musicRoot, the program folder; an empty musicRoot skips music. Fonts that Data\Global.xml
-// defines count for every layout.
+// defines count for every layout. A sound id that two layouts give different files is a fault.
 std::vector<std::string> FindMissingReferences(const ArchiveFiles& archive,
                                                const std::string& musicRoot);

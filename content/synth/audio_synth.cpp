@@ -153,6 +153,36 @@ void Ambience(AudioSynth& s, std::vector<float>* b, double cutoff, float level,
   CrossFadeLoop(b, kLength);
 }
 
+// A part made on its own (so a filter shapes only it), added into b from start on.
+void Mix(const std::vector<float>& part, std::vector<float>* b, double start) {
+  const size_t first = Frames(start) * 2;
+  if (b->size() < first + part.size()) b->resize(first + part.size(), 0.0f);
+  for (size_t i = 0; i < part.size(); ++i) (*b)[first + i] += part[i];
+}
+
+// What a low pass at cutoff takes away: the bright edge of noise.
+void HighPass(std::vector<float>* buffer, double cutoff) {
+  std::vector<float> low = *buffer;
+  AudioSynth::LowPass(&low, cutoff);
+  for (size_t i = 0; i < buffer->size(); ++i) (*buffer)[i] -= low[i];
+}
+
+// A burst of noise kept above (highPass) and below (lowPass) the given frequencies.
+void NoiseBurst(AudioSynth& s, std::vector<float>* b, double start, double length, float level,
+                double highPass, double lowPass, float pan = 0, double attack = 0.001) {
+  std::vector<float> part;
+  s.AddNote(Note{0, length, 0, 0, Wave::kNoise, level, pan, attack, length * 0.8}, &part);
+  if (lowPass > 0) AudioSynth::LowPass(&part, lowPass);
+  if (highPass > 0) HighPass(&part, highPass);
+  Mix(part, b, start);
+}
+
+// A struck wooden board: a short, falling body tone with an overtone.
+void WoodKnock(AudioSynth& s, std::vector<float>* b, double start, double frequency, float level) {
+  s.AddNote(Tone(start, 0.09, frequency, Wave::kSine, level, 0.085, frequency * 0.8), b);
+  s.AddNote(Tone(start, 0.04, frequency * 2.7, Wave::kSine, level * 0.3f, 0.038), b);
+}
+
 using Maker = std::function<void(AudioSynth&, std::vector<float>*)>;
 
 struct Entry {
@@ -174,9 +204,15 @@ const std::vector<Entry>& Entries() {
            Chime(s, b, 0.08, 88, 0.5f);
            Chime(s, b, 0.16, 91, 0.5f);
          }},
-        {{"bad_click", "a low buzz", false},
+        {{"bad_click", "a dull knock with a short low buzz", false},
          [](AudioSynth& s, std::vector<float>* b) {
-           s.AddNote(Tone(0, 0.25, 115, Wave::kSquare, 0.35f, 0.08, 85), b);
+           // A square at full level is far louder than any other effect: it is kept low and
+           // dulled under the knock, so a miss tells without startling.
+           std::vector<float> buzz;
+           s.AddNote(Tone(0, 0.22, 115, Wave::kSquare, 0.16f, 0.16, 85), &buzz);
+           AudioSynth::LowPass(&buzz, 900);
+           Mix(buzz, b, 0);
+           Thud(s, b, 0, 0.5f);
          }},
         {{"coin_found", "two bright notes", false},
          [](AudioSynth& s, std::vector<float>* b) {
@@ -190,8 +226,11 @@ const std::vector<Entry>& Entries() {
          }},
         {{"time_warning", "two short beeps", false},
          [](AudioSynth& s, std::vector<float>* b) {
-           s.AddNote(Tone(0.0, 0.12, 1000, Wave::kSquare, 0.3f, 0.02), b);
-           s.AddNote(Tone(0.2, 0.12, 1000, Wave::kSquare, 0.3f, 0.02), b);
+           // Fading beeps, not held squares: urgent, but as loud as the other effects.
+           for (double t : {0.0, 0.2}) {
+             s.AddNote(Tone(t, 0.12, 1000, Wave::kTriangle, 0.3f, 0.1), b);
+             s.AddNote(Tone(t, 0.08, 2000, Wave::kSine, 0.08f, 0.07), b);
+           }
          }},
         {{"game_lost", "a falling minor triad", false},
          [](AudioSynth& s, std::vector<float>* b) {
@@ -210,8 +249,12 @@ const std::vector<Entry>& Entries() {
            s.AddNote(Note{0, 0.45, 0, 0, Wave::kNoise, 0.6f, 0, 0.2, 0.25}, b);
            AudioSynth::LowPass(b, 1800);
          }},
-        {{"tile_land", "a low thud", false},
-         [](AudioSynth& s, std::vector<float>* b) { Thud(s, b, 0, 0.7f); }},
+        {{"tile_land", "a piece settling on its tile, a soft clack", false},
+         [](AudioSynth& s, std::vector<float>* b) {
+           WoodKnock(s, b, 0.0, 560, 0.45f);
+           NoiseBurst(s, b, 0.0, 0.012, 0.3f, 0, 3000);
+           s.AddNote(Tone(0.0, 0.07, 170, Wave::kSine, 0.3f, 0.06, 120), b);
+         }},
         {{"match", "a sparkling arpeggio", false},
          [](AudioSynth& s, std::vector<float>* b) {
            for (int i = 0; i < 5; ++i) Chime(s, b, i * 0.045, 84 + i * 3, 0.3f);
@@ -283,6 +326,77 @@ const std::vector<Entry>& Entries() {
            s.AddNote(Note{0, 0.8, 190, 260, Wave::kSaw, 0.15f, 0, 0.1, 0.2}, b);
            AudioSynth::LowPass(b, 1500);
            Thud(s, b, 0.85, 0.6f);
+         }},
+        // The mini-games' own effects.
+        {{"wood_break", "a wooden tile cracking apart with splinters", false},
+         [](AudioSynth& s, std::vector<float>* b) {
+           NoiseBurst(s, b, 0.0, 0.03, 0.6f, 1800, 0);
+           WoodKnock(s, b, 0.002, 420, 0.6f);
+           WoodKnock(s, b, 0.02, 310, 0.45f);
+           for (int i = 0; i < 5; ++i) {
+             NoiseBurst(s, b, 0.04 + i * 0.028 + (i % 2) * 0.006, 0.012, 0.35f - i * 0.05f, 2500, 0,
+                        i % 2 ? 0.4f : -0.4f);
+           }
+         }},
+        {{"tile_spin", "a card or box flicked over", false},
+         [](AudioSynth& s, std::vector<float>* b) {
+           NoiseBurst(s, b, 0.0, 0.09, 0.7f, 900, 5000, -0.2f, 0.03);
+           NoiseBurst(s, b, 0.05, 0.07, 0.45f, 1200, 6000, 0.2f, 0.02);
+           s.AddNote(Tone(0.1, 0.02, 1900, Wave::kTriangle, 0.18f, 0.018, 1500), b);
+         }},
+        {{"bonus_granted", "a magic sparkle rising: a bonus piece appears", false},
+         [](AudioSynth& s, std::vector<float>* b) {
+           s.AddNote(Note{0, 0.4, 500, 1600, Wave::kSine, 0.22f, 0, 0.05, 0.15}, b);
+           const int notes[] = {84, 88, 91, 96, 100};
+           for (int i = 0; i < 5; ++i) {
+             Chime(s, b, 0.06 + i * 0.06, notes[i], 0.26f);
+             // A second voice a little sharp makes it shimmer.
+             s.AddNote(Tone(0.06 + i * 0.06, 0.35, Midi(notes[i]) * 1.006, Wave::kSine, 0.1f, 0.3,
+                            0, i % 2 ? 0.5f : -0.5f),
+                       b);
+           }
+         }},
+        {{"bonus_fire", "a bonus released: arrows zipping off both ways", false},
+         [](AudioSynth& s, std::vector<float>* b) {
+           std::vector<float> twang;
+           s.AddNote(Tone(0, 0.18, 196, Wave::kSaw, 0.35f, 0.16, 185), &twang);
+           AudioSynth::LowPass(&twang, 1400);
+           Mix(twang, b, 0);
+           s.AddNote(Note{0.02, 0.35, 1400, 420, Wave::kTriangle, 0.2f, -0.7f, 0.01, 0.2}, b);
+           s.AddNote(Note{0.02, 0.35, 1500, 450, Wave::kTriangle, 0.2f, 0.7f, 0.01, 0.2}, b);
+           NoiseBurst(s, b, 0.02, 0.35, 0.45f, 700, 4000, -0.6f, 0.03);
+           NoiseBurst(s, b, 0.03, 0.35, 0.45f, 700, 4000, 0.6f, 0.03);
+         }},
+        {{"painting_reveal", "a warm swelling chord with a harp run: the round is won", false},
+         [](AudioSynth& s, std::vector<float>* b) {
+           std::vector<float> pad;
+           for (int note : {48, 60, 64, 67, 72}) {
+             pad.resize(std::max(pad.size(), Frames(1.8) * 2), 0.0f);
+             s.AddNote(Note{0, 1.8, Midi(note), 0, Wave::kTriangle, note == 48 ? 0.22f : 0.14f,
+                            note % 2 ? 0.3f : -0.3f, 0.35, 1.0},
+                       &pad);
+           }
+           AudioSynth::LowPass(&pad, 2200);
+           Mix(pad, b, 0);
+           const int run[] = {72, 76, 79, 84, 88, 91};
+           for (int i = 0; i < 6; ++i) {
+             s.AddNote(Tone(0.1 + i * 0.07, 0.45, Midi(run[i]), Wave::kTriangle, 0.16f, 0.4, 0,
+                            -0.5f + i * 0.2f),
+                       b);
+           }
+           Chime(s, b, 0.55, 96, 0.22f);
+         }},
+        {{"puzzle_pick", "a jigsaw piece lifted: a light card rustle", false},
+         [](AudioSynth& s, std::vector<float>* b) {
+           NoiseBurst(s, b, 0.0, 0.06, 0.5f, 1500, 7000, 0, 0.01);
+           s.AddNote(Note{0.0, 0.06, 300, 430, Wave::kSine, 0.25f, 0, 0.01, 0.04}, b);
+         }},
+        {{"puzzle_snap", "a jigsaw piece clicking into its place, then a chime", false},
+         [](AudioSynth& s, std::vector<float>* b) {
+           NoiseBurst(s, b, 0.0, 0.015, 0.6f, 2000, 0);
+           WoodKnock(s, b, 0.0, 700, 0.35f);
+           Chime(s, b, 0.05, 88, 0.3f);
+           Chime(s, b, 0.12, 95, 0.25f);
          }},
         {{"ambience_birds", "birdsong over a soft breeze", true},
          [](AudioSynth& s, std::vector<float>* b) {

@@ -82,6 +82,46 @@ TEST(ContentCheck, FindsEachMissingReference) {
   }
 }
 
+// The first file registered for a sound id is the one every screen hears, so two layouts must
+// not give one id different files; the same file reached by another spelling is no fault.
+TEST(ContentCheck, FindsASoundIdGivenTwoFiles) {
+  struct SoundCase {
+    const char* what;
+    const char* second;
+    bool fault;
+  };
+  const SoundCase cases[] = {
+      {"the same file", "<Layer Path=\"Data\"><Sound ID=\"IDR_A\" Src=\"Sounds\\a.ogg\"/></Layer>",
+       false},
+      {"another spelling",
+       "<Layer Path=\"Data\\Art\"><Sound ID=\"IDR_A\" Src=\"..\\SOUNDS\\A.ogg\"/></Layer>", false},
+      {"another file", "<Layer Path=\"Data\"><Sound ID=\"IDR_A\" Src=\"Sounds\\b.ogg\"/></Layer>",
+       true},
+      {"another id", "<Layer Path=\"Data\"><Sound ID=\"IDR_B\" Src=\"Sounds\\b.ogg\"/></Layer>",
+       false},
+  };
+  for (const SoundCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> faults = FindMissingReferences(
+        Pack({{"Data\\Global.xml", Bytes(kGlobal)},
+              {"Data\\A.xml",
+               Bytes("<Layer Path=\"Data\"><Sound ID=\"IDR_A\" Src=\"Sounds\\a.ogg\"/></Layer>")},
+              {"Data\\B.xml", Bytes(c.second)},
+              {"Data\\Fonts\\a.png", {1}},
+              {"Data\\Fonts\\a.txt", {1}},
+              {"Data\\Sounds\\a.ogg", {1}},
+              {"Data\\Sounds\\b.ogg", {1}}}),
+        "");
+    if (!c.fault) {
+      EXPECT_TRUE(faults.empty()) << faults.front();
+    } else {
+      ASSERT_EQ(faults.size(), 1u);
+      EXPECT_NE(faults[0].find("IDR_A"), std::string::npos) << faults[0];
+      EXPECT_NE(faults[0].find("a.ogg"), std::string::npos) << faults[0];
+    }
+  }
+}
+
 TEST(ContentCheck, RefusesWhatIsNotAnArchive) {
   ArchiveFiles files;
   std::string error;

@@ -14,6 +14,24 @@
 
 namespace {
 
+// The loudness a listener hears of a short effect: the loudest 50 ms, as dB of full scale.
+double LoudestWindowDb(const std::vector<float>& frames) {
+  constexpr size_t kWindow = AudioSynth::kRate / 20;
+  const size_t n = frames.size() / 2;
+  std::vector<double> energy(n + 1, 0.0);
+  for (size_t i = 0; i < n; ++i) {
+    energy[i + 1] =
+        energy[i] + (frames[2 * i] * frames[2 * i] + frames[2 * i + 1] * frames[2 * i + 1]) / 2;
+  }
+  double loudest = n < kWindow ? energy[n] / kWindow : 0;
+  for (size_t i = 0; i + kWindow <= n; i += 64) {
+    loudest = std::max(loudest, (energy[i + kWindow] - energy[i]) / kWindow);
+  }
+  return 10 * std::log10(std::max(loudest, 1e-12));
+}
+
+// Every effect peaks at the same level, and within a band of loudness, so that a held tone (a
+// square wave at that peak is 6 dB louder than anything else) never startles beside a chime.
 TEST(AudioSynthTest, EverySoundIsMadeWithinFullScaleAndUnknownNamesAreRefused) {
   std::set<std::string> names;
   for (const AudioSynth::Recipe& recipe : AudioSynth::Catalogue()) {
@@ -26,6 +44,9 @@ TEST(AudioSynthTest, EverySoundIsMadeWithinFullScaleAndUnknownNamesAreRefused) {
     float peak = 0;
     for (float v : frames) peak = std::max(peak, std::fabs(v));
     EXPECT_NEAR(peak, 0.8f, 1e-3);
+    const double loudness = LoudestWindowDb(frames);
+    EXPECT_GE(loudness, -15.0);
+    EXPECT_LE(loudness, -4.0);
   }
   std::vector<float> frames = {1.0f};
   EXPECT_FALSE(AudioSynth::Make("no_such_sound", &frames));

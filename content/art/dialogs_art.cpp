@@ -1,5 +1,5 @@
-// The dialogs' sheets in three sizes, the fields drawn behind their lists, and the emblems that
-// sit on the left end of their title bars.
+// The dialogs' sheets in three sizes and the tile games' hint sheet, the fields drawn behind their
+// lists, and the emblems that sit on the left end of their title bars.
 #include "content/art/art_screens.h"
 #include "content/art/style.h"
 
@@ -17,6 +17,9 @@ std::unique_ptr<Canvas> Emblem(uint32_t emoji, uint32_t colour) {
 std::vector<ArtImage> DialogsArt() {
   return {
       {"dialog_small.png", [] { return style::DialogPanel(452, 262, 46); }},
+      // The tile games' hints: low enough to sit over the lower rows alone, and above row 4 when
+      // moved up, so the piece a hint is about stays in sight.
+      {"hint_sheet.png", [] { return style::DialogPanel(452, 212, 46); }},
       {"dialog_medium.png", [] { return style::DialogPanel(492, 322, 46); }},
       {"dialog_large.png", [] { return style::DialogPanel(572, 452, 46); }},
       {"list_players.png", [] { return style::Field(322, 250); }},

@@ -1,5 +1,7 @@
 #include "minigames/tile_grid_board.h"
 
+#include <algorithm>
+
 #include "engine/core/services.h"
 #include "engine/ui/animation_effect.h"
 #include "engine/ui/particle_emitter.h"
@@ -229,6 +231,18 @@ void TileGridBoard::ShowMissedClick(int row, int column) {
 }
 
 void TileGridBoard::OnTileSound(int soundId, bool paused) {
+  // Copies of one sound started in one frame play in phase and only add up to a clipped, louder
+  // sound (the four arrows of a bonus break their wood in the same frame): one is enough.
+  const int now = GetTime();
+  if (now != soundsTime_) {
+    soundsTime_ = now;
+    soundsThisFrame_.clear();
+  }
+  if (std::find(soundsThisFrame_.begin(), soundsThisFrame_.end(), soundId) !=
+      soundsThisFrame_.end()) {
+    return;
+  }
+  soundsThisFrame_.push_back(soundId);
   PlaySound(soundId, paused);
 }
 

@@ -4,6 +4,7 @@
 // into particles, sounds, score pop-ups, hints and the end of the round. The rules themselves
 // live in a TileGrid that the board owns, so they are tested without a screen.
 #include <memory>
+#include <vector>
 
 #include "game/game_board.h"
 #include "minigames/tile_grid.h"
@@ -98,4 +99,7 @@ class TileGridBoard : public GameBoard, public TileGridListener {
   IntPoint hintUpper_{};
   bool hintUpperSet_ = false;
   int idleTimeLeft_ = 0;
+  // The sounds started at the board's time soundsTime_.
+  std::vector<int> soundsThisFrame_;
+  int soundsTime_ = 0;
 };

@@ -251,9 +251,11 @@ const std::vector<Entry>& Entries() {
          }},
         {{"tile_land", "a piece settling on its tile, a soft clack", false},
          [](AudioSynth& s, std::vector<float>* b) {
-           WoodKnock(s, b, 0.0, 560, 0.45f);
+           // Short: a column of landings follows every 90 ms or so, and tails must not pile up.
+           s.AddNote(Tone(0.0, 0.05, 560, Wave::kSine, 0.45f, 0.048, 450), b);
+           s.AddNote(Tone(0.0, 0.025, 1510, Wave::kSine, 0.14f, 0.024), b);
            NoiseBurst(s, b, 0.0, 0.012, 0.3f, 0, 3000);
-           s.AddNote(Tone(0.0, 0.07, 170, Wave::kSine, 0.3f, 0.06, 120), b);
+           s.AddNote(Tone(0.0, 0.05, 170, Wave::kSine, 0.3f, 0.045, 120), b);
          }},
         {{"match", "a sparkling arpeggio", false},
          [](AudioSynth& s, std::vector<float>* b) {
@@ -361,11 +363,13 @@ const std::vector<Entry>& Entries() {
            std::vector<float> twang;
            s.AddNote(Tone(0, 0.18, 196, Wave::kSaw, 0.35f, 0.16, 185), &twang);
            AudioSynth::LowPass(&twang, 1400);
-           Mix(twang, b, 0);
-           s.AddNote(Note{0.02, 0.35, 1400, 420, Wave::kTriangle, 0.2f, -0.7f, 0.01, 0.2}, b);
-           s.AddNote(Note{0.02, 0.35, 1500, 450, Wave::kTriangle, 0.2f, 0.7f, 0.01, 0.2}, b);
-           NoiseBurst(s, b, 0.02, 0.35, 0.45f, 700, 4000, -0.6f, 0.03);
-           NoiseBurst(s, b, 0.03, 0.35, 0.45f, 700, 4000, 0.6f, 0.03);
+           // Everything waits 30 ms, past the crack of the wood the bonus breaks in the same
+           // moment, so the two never peak together.
+           Mix(twang, b, 0.03);
+           s.AddNote(Note{0.05, 0.35, 1400, 420, Wave::kTriangle, 0.2f, -0.7f, 0.01, 0.2}, b);
+           s.AddNote(Note{0.05, 0.35, 1500, 450, Wave::kTriangle, 0.2f, 0.7f, 0.01, 0.2}, b);
+           NoiseBurst(s, b, 0.05, 0.35, 0.45f, 700, 4000, -0.6f, 0.03);
+           NoiseBurst(s, b, 0.06, 0.35, 0.45f, 700, 4000, 0.6f, 0.03);
          }},
         {{"painting_reveal", "a warm swelling chord with a harp run: the round is won", false},
          [](AudioSynth& s, std::vector<float>* b) {

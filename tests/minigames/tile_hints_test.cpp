@@ -14,49 +14,25 @@
 #include "minigames/match3_screen.h"
 #include "minigames/match70_board.h"
 #include "minigames/match70_screen.h"
-#include "tests/minigames/minigame_screen_fixture.h"
+#include "tests/minigames/tile_screen_fixture.h"
 
 namespace {
 
 constexpr IntPoint kUpper{0, -230};
+constexpr const char* kUpperXml =
+    "<Constant ID=\"POINT_HINT_M_UPPER\" Type=\"POINT\" x=\"0\" y=\"-230\"/>\n";
 
 std::pair<int, int> XY(IntPoint p) {
   return {p.x, p.y};
 }
 
-class TileHintTest : public MiniGameScreenTest {
+class TileHintTest : public TileScreenTest {
  protected:
   void SetUp() override {
-    MiniGameScreenTest::SetUp();
+    TileScreenTest::SetUp();
     if (HasFatalFailure()) return;
-    const std::string shared =
-        "<Constant ID=\"RECT_TILEGRID_DIMENSIONS\" Type=\"RECT\" Left=\"106\" Top=\"66\" "
-        "Right=\"694\" Bottom=\"402\"/>\n"
-        "<Constant ID=\"POINT_PAINTING_OFFSET\" Type=\"POINT\" x=\"0\" y=\"0\"/>\n"
-        "<Constant ID=\"POINT_HINT_M_UPPER\" Type=\"POINT\" x=\"0\" y=\"-230\"/>\n";
-    std::string match3 = shared;
-    const char* pieces[8] = {"IMG_TILE_M3_1",     "IMG_TILE_M3_2",   "IMG_TILE_M3_3",
-                             "IMG_TILE_M3_4",     "IMG_TILE_M3_5",   "IMG_TILE_M3_6",
-                             "IMG_TILE_M3_HORIZ", "IMG_TILE_M3_4WAY"};
-    for (int k = 0; k < 8; ++k) {
-      WriteImage("Data/Test/piece" + std::to_string(k) + ".tga", 136, k < 6 ? 182 : 228);
-      match3 += std::string("<Image ID=\"") + pieces[k] + "\" Src=\"Test\\piece" +
-                std::to_string(k) + ".tga\"/>\n";
-    }
-    Write("Data\\GameBoardMatch3.xml", match3);
-    Write("Data\\GameBoardMatch3Bottom.xml", ButtonXml("BTN_MENU_PAUSE", 686, 526));
-    std::string match70 = shared +
-                          "<Constant ID=\"POINT_MATCH_TILE\" Type=\"POINT\" x=\"300\" "
-                          "y=\"450\"/>\n";
-    for (int k = 0; k < 5; ++k) {
-      WriteImage("Data/Test/objects" + std::to_string(k) + ".tga", 359, 359);
-      match70 += "<Image ID=\"IMG_TILE_MATCH_" + std::to_string(k + 1) + "\" Src=\"Test\\objects" +
-                 std::to_string(k) + ".tga\"/>\n";
-    }
-    Write("Data\\GameBoardMatch70.xml", match70);
-    Write("Data\\GameBoardMatch70Bottom.xml", ButtonXml("BTN_MENU_PAUSE", 686, 526));
-    Write("Data\\GameNoMoreMovesLost.xml", ButtonXml("BTN_OK", 350, 300));
-    Write("Data\\GameStrikesLost.xml", ButtonXml("BTN_OK", 350, 300));
+    WriteMatch3Layouts(kUpperXml);
+    WriteMatch70Layouts(kUpperXml);
     for (const char* hint :
          {"Data\\HintM3First.xml", "Data\\HintM3Remember.xml", "Data\\HintM3Bonus2way.xml",
           "Data\\HintM3Bonus4way.xml", "Data\\HintMAlmostDone.xml", "Data\\HintMGoal.xml",

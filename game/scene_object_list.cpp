@@ -268,9 +268,10 @@ SceneObject* SceneObjectList::HitTest(int x, int y, const SceneSurface& surface)
     SceneObject* o = object.get();
     if (!o->active || !PtInRect(o->GetRect(), x, y)) continue;
     if (o->HoldsCoin()) {
-      if (surface.HitTestSceneImage(kBonusCoinsSmallId, x - o->left, y - o->top, 10, 0)) {
-        return o;
-      }
+      // The coin is tested against the strip's cell it is drawn from, so each kind keeps its
+      // own shape.
+      const int cellX = x - o->left + kCoinSize * o->id;
+      if (surface.HitTestSceneImage(kBonusCoinsSmallId, cellX, y - o->top, 10, 0)) return o;
     } else if (o->selected && !o->coinPlace) {
       if (surface.HitTestSceneImage(o->id, x - o->left, y - o->top, 10, 5)) return o;
     }
@@ -366,7 +367,7 @@ void SceneObjectList::WriteState(SaveArchive& archive, SceneObject* const list[k
       archive.SerializeInt16(&kind);
     }
   }
-  int end = -1;
+  int end = kStateEnd;
   archive.SerializeInt16(&end);
   for (int i = 0; i < kListSize; ++i) {
     int place = list[i] != nullptr ? IndexOf(list[i]) : 0;
@@ -383,7 +384,7 @@ bool SceneObjectList::ReadState(SaveArchive& archive, SceneObject* list[kListSiz
   for (int place = 0; place < ObjectCount() && !ended; ++place) {
     if (!pending) {
       archive.SerializeInt16(&pendingPlace);
-      if (pendingPlace == -1) {
+      if (pendingPlace == kStateEnd) {
         ended = true;
         break;
       }
@@ -410,9 +411,12 @@ bool SceneObjectList::ReadState(SaveArchive& archive, SceneObject* list[kListSiz
       if (o->group == 1) LinkParts(o, false);
     }
   }
+  // A walk that visited every place still has the end mark to read; anything else there is
+  // a record the walk could not take, so the state is damaged.
   if (!ended && !pending) {
     int end = 0;
     archive.SerializeInt16(&end);
+    if (end != kStateEnd) fits = false;
   }
   // A record left pending names a place past the scene's end.
   if (pending) fits = false;

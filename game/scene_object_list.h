@@ -56,6 +56,8 @@ class SceneObjectList : public XmlDocument {
   static constexpr int kListSize = 12;
   static constexpr int kCoinSize = 45;
   static constexpr int kCoinKinds = 6;
+  // The Int16 that closes the records of a saved state.
+  static constexpr int kStateEnd = -1;
   static constexpr int kBonusCoinId = 443;        // BONUS_COIN
   static constexpr int kBonusCoinsSmallId = 444;  // BONUS_COINS_SMALL
   enum Difficulty { kEasy = 0, kMedium = 1, kHard = 2 };

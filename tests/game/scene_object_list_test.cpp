@@ -348,7 +348,7 @@ TEST(SceneObjectList, CoinsFillThePlacesInPriorityOrderAfterTheBandsSkip) {
   EXPECT_EQ(at.x, -200);
   EXPECT_EQ(at.y, -200);
 
-  // The coin's shape is the first cell of the coin strip, whatever its kind.
+  // A hint coin's shape is the strip's first cell.
   FakeSurface surface;
   surface.pictures[SceneObjectList::kBonusCoinsSmallId] = {270, 45, Rect{5, 5, 40, 40}};
   scene->DrawScene(&surface, true);
@@ -356,6 +356,35 @@ TEST(SceneObjectList, CoinsFillThePlacesInPriorityOrderAfterTheBandsSkip) {
   ASSERT_NE(hit, nullptr);
   EXPECT_TRUE(hit->HoldsCoin());
   EXPECT_EQ(scene->HitTest(400 + 2, 302, surface), nullptr);  // transparent corner, radius 0
+}
+
+TEST(SceneObjectList, ACoinIsHitThroughTheCellOfItsOwnKind) {
+  auto scene = Parse(Scene(12, 0, 0, 1));
+  ASSERT_NE(scene, nullptr);
+  SceneObject* list[12];
+  ASSERT_TRUE(scene->SelectLevelObjects(12, 0, 0, list));
+  for (int kind = 0; kind < SceneObjectList::kCoinKinds; ++kind) {
+    SCOPED_TRACE(kind);
+    int counts[6] = {};  // hint, time 120, time 300, fast-find, score 1000, score 2000
+    const int countOfKind[6] = {0, 3, 1, 2, 4, 5};
+    counts[countOfKind[kind]] = 1;
+    scene->ResetSelection();
+    scene->AssignCoins(0, counts[0], counts[1], counts[2], counts[3], counts[4], counts[5]);
+    FakeSurface surface;
+    const int size = SceneObjectList::kCoinSize;
+    // Only the coin's own cell is opaque, in its middle: the point hits it, and it misses
+    // when only another cell is opaque.
+    surface.pictures[SceneObjectList::kBonusCoinsSmallId] = {
+        size * 6, size, Rect{size * kind + 15, 15, size * kind + 30, 30}};
+    scene->DrawScene(&surface, true);
+    SceneObject* hit = scene->HitTest(20, 320, surface);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->id, kind);
+    const int other = (kind + 1) % SceneObjectList::kCoinKinds;
+    surface.pictures[SceneObjectList::kBonusCoinsSmallId].opaque =
+        Rect{size * other + 15, 15, size * other + 30, 30};
+    EXPECT_EQ(scene->HitTest(20, 320, surface), nullptr);
+  }
 }
 
 class SceneStateTest : public ::testing::Test {
@@ -448,6 +477,39 @@ TEST_F(SceneStateTest, RecordsThatDoNotFitTheSceneAreRefused) {
   }
   EXPECT_TRUE(Restore(good, restored));
   EXPECT_TRUE(scene_->ObjectAt(coinPlace)->HoldsCoin());
+}
+
+TEST(SceneState, TheRecordsMustEndInTheEndMark) {
+  // Twelve objects only: every one is in the level, so the walk reaches the last place with no
+  // record pending and the end mark is read after it.
+  auto scene = Parse(Scene(12, 0, 0));
+  ASSERT_NE(scene, nullptr);
+  SceneObject* list[12];
+  ASSERT_TRUE(scene->SelectLevelObjects(12, 0, 0, list));
+  ASSERT_TRUE(scene->ObjectAt(scene->ObjectCount() - 1)->selected);
+  SaveArchive out;
+  out.OpenWriteMemory();
+  ASSERT_TRUE(scene->SerializeState(out, list));
+  const std::vector<uint8_t> good(out.GetWriteData(), out.GetWriteData() + out.GetWriteLength());
+  const size_t end = good.size() - 24 - 2;
+  ASSERT_EQ(good[end], 0xFF);
+  ASSERT_EQ(good[end + 1], 0xFF);
+  auto restore = [&](const std::vector<uint8_t>& bytes) {
+    SaveArchive in;
+    in.OpenReadMemory(bytes.data(), static_cast<int>(bytes.size()));
+    SceneObject* restored[12];
+    return scene->SerializeState(in, restored);
+  };
+  EXPECT_TRUE(restore(good));
+  // The same length with another value in place of the end mark: a place, or a negative
+  // number that is not the mark.
+  for (const int value : {0, 5, 0x7FFF, -2}) {
+    SCOPED_TRACE(value);
+    std::vector<uint8_t> bad = good;
+    bad[end] = static_cast<uint8_t>(value >> 8);
+    bad[end + 1] = static_cast<uint8_t>(value);
+    EXPECT_FALSE(restore(bad));
+  }
 }
 
 }  // namespace

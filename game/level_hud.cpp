@@ -12,21 +12,16 @@
 #include "game/game_globals.h"
 #include "game/game_ids.h"
 #include "game/game_level.h"
-#include "game/high_score_table.h"
 #include "game/hint_popup_dialog.h"
 #include "game/hud_keyframes.h"
 #include "game/level_save_header.h"
 #include "game/player_profile.h"
-#include "game/summary_dialog.h"
+#include "graphics/image.h"
 
 namespace {
 
 constexpr int kCoinButtonIds[LevelHud::kCoinButtons] = {ids::BTN_HINT, ids::BTN_FF, ids::BTN_TIME2,
                                                         ids::BTN_TIME5};
-// Timers: the wait for the finish title, and the pause between the commit and the summary.
-constexpr int kFinishWaitTimer = 423;
-constexpr int kLeaveTimer = 424;
-constexpr int kLeaveDelayMs = 2500;
 constexpr int kWarnFromSeconds = 30;
 constexpr int kWarnEverySeconds = 10;
 constexpr int kTimeLowEvery = 3;
@@ -69,7 +64,9 @@ LevelHud::LevelHud(int kind) : Layer("Data\\GameBoardUITop.xml"), kind_(kind) {
   for (int i = 0; i < 5; ++i) flightKeys_[i] = flight[i];
 }
 
-LevelHud::~LevelHud() = default;
+LevelHud::~LevelHud() {
+  delete winImage_;
+}
 
 AnimationEffect* LevelHud::Effect(int id) const {
   return dynamic_cast<AnimationEffect*>(FindElement(id));
@@ -181,7 +178,7 @@ void LevelHud::OnLoaded() {
       button->SetVisible(false);
     }
   }
-  if (AnimationEffect* finished = Effect(ids::ANI_FINISHED)) finished->SetNotify(false, true);
+  PrepareEndSequence();
   relaxedSet_ = false;
   SetRelaxed(profile.relaxed);
 }
@@ -440,138 +437,6 @@ bool LevelHud::OnIncorrectClick() {
   return true;
 }
 
-// --- The end ----------------------------------------------------------------------------------
-
-void LevelHud::Finish() {
-  const int seconds = StopAndGetSecondsLeft();
-  secondsLeft_ = relaxed_ ? 0 : seconds;
-  if (kind_ == kLevelScene) {
-    for (CoinSlotButton* button : coinButtons_)
-      if (button) button->SetActive(false);
-  }
-  finished_ = true;
-  // The finish title waits for the flights and the score's pop; a timer watches for their end
-  // so that a layout without a score effect still finishes.
-  SetTimer(kFinishWaitTimer, 100, 0, 1);
-}
-
-void LevelHud::ShowFinishTitle(const char* text) {
-  finishTitleShown_ = true;
-  AnimationEffect* title =
-      Effect(kind_ == kLevelScene ? ids::ANI_FINISHED : ids::ANI_FINISHED_MINI);
-  if (title == nullptr) {
-    AfterFinishTitle();
-    return;
-  }
-  if (kind_ != kLevelScene && text != nullptr) {
-    String shown = title->GetText();
-    shown += text;
-    title->SetText(shown.CStr());
-  }
-  static constexpr AnimKeyframe kTitle[] = {
-      {0, 0, 0.2f, 0.2f, 0, 0, 0, 0, 0, 0},        {0, 85, 1.5f, 1.5f, 0, 0, 0, 255, 1, 300},
-      {0, 85, 0.8f, 0.8f, 0, 0, 0, 255, 1, 200},   {0, 85, 1.0f, 1.0f, 0, 0, 0, 255, 1, 100},
-      {0, 85, 1.0f, 1.0f, 0, 0, 0, 255, 1, 1000},  {-20, 85, 0.7f, 1.0f, 0, 0, 0, 255, 1, 100},
-      {500, 85, 0.7f, 1.0f, 0, 0, 0, 255, 1, 300}, {500, 85, 1.0f, 1.0f, 0, 0, 0, 255, 0, 0},
-  };
-  title->SetKeyframes(kTitle, 8, true);
-  title->SetNotify(false, true);
-  title->Start();
-  if (kind_ == kLevelScene) PlaySoundEffect(ids::IDR_OGG_FINISH_FLOURISH, false);
-}
-
-void LevelHud::AfterFinishTitle() {
-  if (committed_ || timeBonusCounting_) return;
-  if (!relaxed_ && secondsLeft_ > 0 && !timeBonusCounted_ && countdown_) {
-    // The seconds left count into the time bonus: the countdown drains them in about 1.7 s
-    // whatever their number, and the bonus and the score follow it.
-    timeBonusCounting_ = true;
-    if (AnimationEffect* title = Effect(ids::ANI_BONUS_TITLE))
-      Show(title, kHudPopKeys, kHudPopKeyCount);
-    if (AnimationEffect* number = Effect(ids::ANI_BONUS_SCORE)) {
-      number->SetNumber(0);
-      Show(number, kHudStillKeys, 1);
-    }
-    countdown_->StartDrain(secondsLeft_ * kTimeBonusDrainRate);
-    PlaySoundEffect(ids::IDR_OGG_TIME_BONUS_COUNTER, false);
-    return;
-  }
-  BookFinalScore();
-  ShowScore(baseTotal_ + points_ + bonus_ + timeBonus_ + coinBonus_, true);
-  if (GameLevel* level = Level(); level && kind_ != kLevelScene) {
-    level->FinishWithPostcard();
-    return;
-  }
-  SetTimer(kLeaveTimer, kLeaveDelayMs, 1, 1);
-}
-
-int LevelHud::CountBonusCoins() const {
-  // The coins the end sequence flies into the bonus: in relaxed mode the time coins are of no
-  // use and earn nothing, so that cutting the sequence short never pays more than watching it.
-  const PlayerProfile& profile = GetCurrentProfile();
-  int coins = 0;
-  for (int kind = 0; kind < kCoinButtons; ++kind) {
-    const bool timeCoin = kind == kCoinTime120 || kind == kCoinTime300;
-    if (relaxed_ && timeCoin) continue;
-    if (profile.coinsHeld[kind] > 0) coins += profile.coinsHeld[kind];
-  }
-  return coins;
-}
-
-void LevelHud::CommitScore() {
-  const int total = points_ + bonus_ + timeBonus_ + coinBonus_;
-  GetCurrentProfile().totalScore += total;
-  const int seconds = relaxed_ ? kRelaxedSeconds : secondsLeft_;
-  if (kind_ == kLevelScene)
-    GetHighScoreTable().RecordScene(total, seconds);
-  else
-    GetHighScoreTable().RecordMiniGame(total, seconds);
-  committed_ = true;
-}
-
-void LevelHud::BookFinalScore() {
-  if (!finished_ || committed_) return;
-  if (timeBonus_ < secondsLeft_ * kTimeBonusPerSecond)
-    timeBonus_ = secondsLeft_ * kTimeBonusPerSecond;
-  if (kind_ == kLevelScene) {
-    const int coins = CountBonusCoins() * kCoinBonus;
-    if (coinBonus_ < coins) coinBonus_ = coins;
-  }
-  CommitScore();
-}
-
-void LevelHud::OnTimeBonusStep(bool done) {
-  if (!timeBonusCounting_) return;
-  const int counted = done ? secondsLeft_ : secondsLeft_ - GetRemainingMs() / 1000;
-  timeBonus_ = counted * kTimeBonusPerSecond;
-  if (AnimationEffect* number = Effect(ids::ANI_BONUS_SCORE)) number->SetNumber(timeBonus_);
-  ShowScore(baseTotal_ + points_ + bonus_ + timeBonus_, false);
-  if (!done) return;
-  timeBonusCounting_ = false;
-  timeBonusCounted_ = true;
-  StopSound(ids::IDR_OGG_TIME_BONUS_COUNTER, 300);
-  AfterFinishTitle();
-}
-
-void LevelHud::SkipEndSequence() {
-  if (timeBonusCounting_) {
-    timeBonusCounting_ = false;
-    timeBonusCounted_ = true;
-    if (countdown_) countdown_->Stop();
-    StopSound(ids::IDR_OGG_TIME_BONUS_COUNTER, 0);
-  }
-  if (AnimationEffect* title = Effect(ids::ANI_FINISHED)) title->Stop();
-  if (AnimationEffect* title = Effect(ids::ANI_FINISHED_MINI)) title->Stop();
-  AfterFinishTitle();
-  if (countdown_) countdown_->SetRemainingMs(0);
-  RequestRedraw();
-}
-
-void LevelHud::OnChar(int character, int repeat, int flags) {
-  if (!finished_ || !finishTitleShown_ || committed_) return;
-  if (character == ' ' || character == '\r') SkipEndSequence();
-}
-
 // --- Save and summary -------------------------------------------------------------------------
 
 void LevelHud::FillSaveHeader(LevelSaveHeader* header) {
@@ -613,7 +478,12 @@ void LevelHud::OnNotify(int sourceId, int code, int a, int b) {
     }
     return;
   }
+  if (code == kNotifyParticlesDone && sourceId == ids::PARTICLE_TIME_BONUS) {
+    if (endStep_ == 1 && timeBonusCounted_) FlyOffTimeBonus();
+    return;
+  }
   if (code != kNotifyKeyframe) return;
+  if (OnEndSequenceNotify(sourceId, a, b == 1)) return;
   if (sourceId == kFlyingNumberId && a == 3) {
     OnFlightLanded();
   } else if (sourceId == ids::ANI_QUICK_BONUS) {
@@ -627,14 +497,11 @@ void LevelHud::OnNotify(int sourceId, int code, int a, int b) {
         found->SetRunning(true, false);
       }
     }
-  } else if ((sourceId == ids::ANI_FINISHED || sourceId == ids::ANI_FINISHED_MINI) && b == 1 &&
-             finishTitleShown_) {
-    AfterFinishTitle();
   }
 }
 
 bool LevelHud::OnTimer(int id, int index) {
-  if (committed_ && id != kLeaveTimer) return false;
+  if (committed_) return false;
   if (id == kFinishWaitTimer) {
     GameLevel* level = Level();
     if (!finished_ || level == nullptr) return false;
@@ -646,11 +513,10 @@ bool LevelHud::OnTimer(int id, int index) {
     level->ShowFinish();
     return false;
   }
-  if (id == kLeaveTimer) {
-    auto* summary = new SummaryDialog();
-    FillSummary(&summary->Values());
-    PushDialog(summary, true, false, true);
-    return false;
+  if (id == kSmileTimer) {
+    DrawSmile(index);
+    return true;
   }
+  if (id == kCoinRefillTimer) return RefillNextCoin();
   return true;
 }

@@ -14,6 +14,7 @@ class AnimationEffect;
 class CoinSlotButton;
 class CountdownTimer;
 class GameLevel;
+class Image;
 class LevelSaveHeader;
 class ParticleEngine;
 
@@ -43,6 +44,12 @@ class LevelHud : public Layer {
   static constexpr int kFlightSpeed = 600;       // pixels per table time of the flying number
   static constexpr int kRelaxedSeconds = 65535;  // what the high scores record in relaxed mode
   static constexpr int kHintBitIncorrectClicks = 4;
+  // Timers of the end sequence: the coins given back one by one, the character's smile.
+  static constexpr int kCoinRefillTimer = 421;
+  static constexpr int kSmileTimer = 422;
+  static constexpr int kCoinRefillMs = 100;
+  // Watches for the flights and the score's pop to end before the finish title.
+  static constexpr int kFinishWaitTimer = 423;
 
   explicit LevelHud(int kind);
   ~LevelHud() override;
@@ -89,6 +96,8 @@ class LevelHud : public Layer {
   void CommitScore();
   void BookFinalScore();
   void SkipEndSequence();
+  void AfterTimeBonus();
+  void ConvertNextCoin();
   // The held coins that earn the coin bonus.
   int CountBonusCoins() const;
 
@@ -111,6 +120,10 @@ class LevelHud : public Layer {
   bool IsFinishTitleShown() const { return finishTitleShown_; }
   bool IsCommitted() const { return committed_; }
   bool IsCountingTimeBonus() const { return timeBonusCounting_; }
+  // The phase of the end sequence, 0-5.
+  int GetEndStep() const { return endStep_; }
+  // The win picture with the player's character drawn in (scene only).
+  Image* GetWinImage() const { return winImage_; }
   bool IsRelaxed() const { return relaxed_; }
   bool IsQuickFlag() const { return quick_; }
   bool IsClockRunning() const { return clockRunning_; }
@@ -130,9 +143,26 @@ class LevelHud : public Layer {
   void SetText(int id, const String& text);
   void OnWarning();
   void OnFlightLanded();
+  // The end sequence's steps, one per event that moves it on.
+  void PrepareEndSequence();
+  void ComposeWinImage();
   void AfterFinishTitle();
+  void StartTimeBonus();
+  void StartTimeBonusDrain();
   // A step of the seconds left counting into the time bonus; done at its end.
   void OnTimeBonusStep(bool done);
+  void FlyOffTimeBonus();
+  void ShowCoinBonusNumber();
+  void StartCoinConversion();
+  void OnCoinLanded();
+  void StartCoinRefill();
+  bool RefillNextCoin();
+  void FlyOffBonus(int delayMs);
+  void RemoveWinPicture();
+  void ShowSummary();
+  void DrawSmile(int frame);
+  bool OnEndSequenceNotify(int sourceId, int a, bool last);
+  int EndScore() const;
   void PushPopup(const char* layout, bool pulse, bool offerRelaxed);
 
   int kind_;
@@ -148,6 +178,17 @@ class LevelHud : public Layer {
   bool committed_ = false;
   bool timeBonusCounting_ = false;
   bool timeBonusCounted_ = false;
+  int endStep_ = 0;
+  String coinTitleText_;
+  IntPoint coinTitlePos_ = {665, 320};
+  IntPoint coinScorePos_ = {686, 360};
+  bool coinsToConvert_ = false;
+  int smileFrames_ = 0;
+  int smileInterval_ = 0;
+  IntPoint characterPoint_ = {0, 0};
+  IntPoint smilePoint_ = {0, 0};
+  Image* winImage_ = nullptr;
+  AnimKeyframe coinFlightKeys_[3];
   CountdownTimer* countdown_ = nullptr;
   bool clockRunning_ = false;
   // Play has started the clock (it stands still in relaxed mode all the same).

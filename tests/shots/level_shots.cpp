@@ -1,6 +1,7 @@
 // Plays a hidden-object level in a real window, the way a player would reach it once the map
 // leads there, and captures the X screen along the way with xwd: the level's start, finds, a
-// coin, the game menu, a hint, and the win ("level-shots OUTDIR [game switches]", under Xvfb).
+// coin, the game menu, a hint, the win and its end sequence step by step ("level-shots OUTDIR
+// [game switches] [level]", under Xvfb).
 // A developer's tool, not a test.
 #include <cstdio>
 #include <cstdlib>
@@ -8,12 +9,14 @@
 
 #include "engine/core/application.h"
 #include "engine/core/services.h"
+#include "engine/ui/animation_effect.h"
 #include "engine/ui/text_entry.h"
 #include "game/game_application.h"
 #include "game/game_globals.h"
 #include "game/game_ids.h"
 #include "game/hidden_object_board.h"
 #include "game/hidden_object_level.h"
+#include "game/level_hud.h"
 #include "game/level_screens.h"
 #include "game/main_menu.h"
 #include "game/new_player_dialog.h"
@@ -49,6 +52,12 @@ void ClosePopups() {
     if (Dialog* top = GetGameApplication().GetEngine().GetTopDialog()) top->OnCommand(ids::BTN_OK);
     Pump(800);
   }
+}
+
+// Runs the main loop until the condition holds, for at most maxMs.
+template <typename Condition>
+void PumpUntil(Condition done, int maxMs) {
+  for (int t = 0; t < maxMs && !done(); t += 20) Pump(20);
 }
 
 // Clicks an object of the picture as the mouse would, through the board.
@@ -97,6 +106,9 @@ int main(int argc, char** argv) {
   PlayerProfile& profile = GetCurrentProfile();
   if (argc > 2 && std::atoi(argv[argc - 1]) > 0) profile.level = std::atoi(argv[argc - 1]);
   profile.miniGameTurn = false;
+  // Coins of every kind, so that the end's coin bonus has something to fly.
+  const int held[4] = {2, 1, 1, 1};
+  for (int kind = 0; kind < 4; ++kind) profile.coinsHeld[kind] = held[kind];
   Dialog* turn = CreateTurnScreen(true);
   if (!turn) return 4;
   SwitchToDialog(turn);
@@ -159,12 +171,38 @@ int main(int argc, char** argv) {
     Click(level, scene->GetRemaining(0));
     Pump(2600);
   }
-  Pump(600);
-  Shot("10_finish_title");
-  Pump(1700);
-  Shot("11_time_bonus");
-  Pump(4500);
-  Shot("12_summary");
+  // The end sequence, caught in each of its phases.
+  LevelHud* hud = level->GetHud();
+  PumpUntil([&] { return hud->IsFinishTitleShown(); }, 8000);
+  Pump(500);
+  shots::Capture(g_out, "10_win_picture_spinning_in");
+  Pump(1300);
+  shots::Capture(g_out, "11_finish_title_and_smile");
+  PumpUntil([&] { return hud->IsCountingTimeBonus(); }, 6000);
+  Pump(900);
+  shots::Capture(g_out, "12_time_bonus_counting");
+  // The bonus title's way out has five keys; the fourth is the flight itself.
+  auto* title = dynamic_cast<AnimationEffect*>(hud->FindElement(ids::ANI_BONUS_TITLE));
+  auto flying = [&] {
+    return title && title->GetKeyframeCount() == 5 && title->GetCurrentKeyframe() >= 3;
+  };
+  PumpUntil(flying, 6000);
+  Pump(150);
+  shots::Capture(g_out, "13_time_bonus_flying_off");
+  PumpUntil([&] { return hud->GetEndStep() >= 3; }, 6000);
+  Pump(450);
+  shots::Capture(g_out, "14_coin_flying_into_the_bonus");
+  PumpUntil([&] { return hud->GetEndStep() >= 5; }, 6000);
+  Pump(250);
+  shots::Capture(g_out, "15_coins_given_back");
+  PumpUntil(flying, 6000);
+  Pump(150);
+  shots::Capture(g_out, "16_bonus_flying_off");
+  PumpUntil([&] { return hud->IsCommitted(); }, 6000);
+  Pump(800);
+  shots::Capture(g_out, "17_summary");
+  Pump(4000);
+  shots::Capture(g_out, "18_summary_complete");
   QuitApplication();
   return app.Run();
 }

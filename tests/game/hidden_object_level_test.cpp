@@ -12,6 +12,7 @@
 #include "game/main_menu.h"
 #include "game/notify_dlg.h"
 #include "game/sliding_panel.h"
+#include "game/summary_dialog.h"
 #include "tests/game/level_fixture.h"
 
 namespace {
@@ -441,6 +442,52 @@ TEST_F(HiddenObjectLevelTest, TheSecondsLeftCountIntoTheTimeBonusInAboutTwoSecon
   EXPECT_EQ(hud->GetTimeBonus(), secondsLeft * LevelHud::kTimeBonusPerSecond);
   EXPECT_EQ(hud->GetRemainingMs(), 0);
   EXPECT_EQ(hud->GetShownScore(), GetCurrentProfile().totalScore);
+}
+
+TEST_F(HiddenObjectLevelTest, ARelaxedEndFliesOnlyTheUsableCoinsAndGivesThemBack) {
+  GetCurrentProfile().relaxed = true;
+  for (int& held : GetCurrentProfile().coinsHeld) held = 1;
+  HiddenObjectLevel* level = OpenLevel(false);
+  LevelHud* hud = level->GetHud();
+  FindEntries(level, 12);
+  for (int t = 0; t < 10000 && !dynamic_cast<SummaryDialog*>(Top()); t += 100) Elapse(100);
+  ASSERT_NE(dynamic_cast<SummaryDialog*>(Top()), nullptr);
+  // The hint and the fast-find coin count; the time coins are of no use in relaxed mode.
+  EXPECT_EQ(hud->GetCoinBonus(), 2 * LevelHud::kCoinBonus);
+  EXPECT_EQ(hud->GetTimeBonus(), 0);
+  for (int kind = 0; kind < LevelHud::kCoinButtons; ++kind) {
+    EXPECT_EQ(GetCurrentProfile().coinsHeld[kind], 1) << kind;
+    EXPECT_EQ(hud->GetCoinButton(kind)->GetCount(), 1) << kind;
+    EXPECT_EQ(hud->GetCoinButton(kind)->IsVisible(), kind < kCoinTime120) << kind;
+  }
+  EXPECT_EQ(GetHighScoreTable().sceneBestSeconds[kLevel], HighScoreTable::kNoTime);
+  EXPECT_EQ(GetCurrentProfile().totalScore, SumOfFindValues(12) + 2 * LevelHud::kCoinBonus);
+}
+
+TEST_F(HiddenObjectLevelTest, SpaceWhileTheCoinsFlyBooksTheWholeCoinBonus) {
+  WriteHud("x%d", true);
+  GetCurrentProfile().relaxed = true;  // straight from the finish title to the coins
+  GetCurrentProfile().coinsHeld[kCoinHint] = 3;
+  GetCurrentProfile().coinsHeld[kCoinFastFind] = 1;
+  HiddenObjectLevel* level = OpenLevel(false);
+  LevelHud* hud = level->GetHud();
+  FindEntries(level, 12);
+  // The first coin has landed and the second is on its way.
+  for (int t = 0; t < 10000 && hud->GetCoinBonus() == 0; t += 20) Elapse(20);
+  ASSERT_EQ(hud->GetCoinBonus(), LevelHud::kCoinBonus);
+  EXPECT_EQ(hud->GetEndStep(), 3);
+  EXPECT_LT(hud->GetCoinButton(kCoinHint)->GetCount(), 3);
+  EXPECT_FALSE(hud->IsCommitted());
+  hud->OnChar(' ', 1, 0);
+  EXPECT_TRUE(hud->IsCommitted());
+  EXPECT_EQ(hud->GetCoinBonus(), 4 * LevelHud::kCoinBonus);
+  EXPECT_EQ(GetCurrentProfile().totalScore, SumOfFindValues(12) + 4 * LevelHud::kCoinBonus);
+  EXPECT_EQ(hud->GetCoinButton(kCoinHint)->GetCount(), 3);
+  EXPECT_EQ(hud->GetCoinButton(kCoinFastFind)->GetCount(), 1);
+  EXPECT_NE(dynamic_cast<SummaryDialog*>(Top()), nullptr);
+  // Nothing of the sequence runs on: no second summary, no second commit.
+  Elapse(3000);
+  EXPECT_EQ(GetCurrentProfile().totalScore, SumOfFindValues(12) + 4 * LevelHud::kCoinBonus);
 }
 
 }  // namespace

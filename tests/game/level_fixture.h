@@ -93,7 +93,9 @@ class LevelTest : public ShellDialogTest {
     std::ofstream((root_ / "Data" / "Scenes" / (code + "_Scene.xml")).string()) << scene;
   }
 
-  void WriteHud(const std::string& coinCaption = "x%d") {
+  // With endEffects, the effects of the end sequence too: its titles, the bonus number and the
+  // flying coin.
+  void WriteHud(const std::string& coinCaption = "x%d", bool endEffects = false) {
     std::string hud =
         "<AnimationEffect ID=\"TEXT_SCORE\" x=\"400\" y=\"20\">"
         "<NumberTextEffect FontID=\"FONT_T\"/></AnimationEffect>\n"
@@ -109,6 +111,18 @@ class LevelTest : public ShellDialogTest {
       hud += std::string("<Button ID=\"") + buttons[i] +
              "\" Src=\"Demo\\button.png\" States=\"4\" x=\"" + std::to_string(100 + 120 * i) +
              "\" y=\"540\" FontID=\"FONT_T\" Display=\"" + coinCaption + "\"/>\n";
+    }
+    if (endEffects) {
+      for (const char* id : {"ANI_FINISHED", "ANI_BONUS_TITLE"}) {
+        hud += std::string("<AnimationEffect ID=\"") + id +
+               "\" x=\"400\" y=\"300\"><TextEffect FontID=\"FONT_T\" Display=\"Title\"/>"
+               "</AnimationEffect>\n";
+      }
+      hud +=
+          "<AnimationEffect ID=\"ANI_BONUS_SCORE\" x=\"686\" y=\"360\">"
+          "<NumberTextEffect FontID=\"FONT_T\"/></AnimationEffect>\n"
+          "<AnimationEffect ID=\"ANI_BONUS_COIN\" x=\"0\" y=\"0\">"
+          "<ImageEffect Src=\"Test\\coins_small.tga\"/></AnimationEffect>\n";
     }
     Write("Data\\GameBoardUITop.xml", hud);
   }

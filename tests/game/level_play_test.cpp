@@ -32,6 +32,7 @@
 #include "game/scene_object_list.h"
 #include "game/scene_picture.h"
 #include "game/summary_dialog.h"
+#include "graphics/display_check.h"
 #include "graphics/display_state.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -59,6 +60,9 @@ class LevelPlayTest : public ::testing::TestWithParam<bool> {
     platform::SetTreatSoftwareDeviceAsAccelerated(GetParam());
     GetDisplayState() = DisplayState{};
     GetDisplayState().hardwareAcceleration = GetParam();
+    // A display check of its own, whatever a test before it in this process recorded.
+    GetDisplayCheckSettings() = DisplayCheckSettings{};
+    GetDisplayCheckSettings().versionText = "test";
     ASSERT_TRUE(platform::RegisterWindowClass(GetWindowClassText().CStr(), &WindowProc, 50));
     window_ = new MainWindow;
     ASSERT_TRUE(window_->Create(&engine_, 800, 600));
@@ -88,6 +92,7 @@ class LevelPlayTest : public ::testing::TestWithParam<bool> {
     platform::UseClock(nullptr);
     platform::SetTreatSoftwareDeviceAsAccelerated(false);
     GetDisplayState() = DisplayState{};
+    GetDisplayCheckSettings() = DisplayCheckSettings{};
     fs::remove_all(dir_);
   }
 

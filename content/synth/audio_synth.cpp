@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -190,6 +191,45 @@ struct Entry {
   Maker make;
 };
 
+// The end of a won level: the flourish, the bonus titles, the count and the coins given back.
+std::vector<Entry> LevelEndEntries() {
+  return {
+      {{"fanfare", "a bright brass flourish for a won level", false},
+       [](AudioSynth& s, std::vector<float>* b) {
+         const int notes[] = {72, 76, 79, 84};
+         for (int i = 0; i < 4; ++i) {
+           const double at = i * 0.13, length = i == 3 ? 0.9 : 0.16;
+           s.AddNote(Tone(at, length, Midi(notes[i]), Wave::kSaw, 0.22f, 0.25), b);
+           s.AddNote(Tone(at, length, Midi(notes[i] - 12), Wave::kSquare, 0.1f, 0.25), b);
+         }
+         Chime(s, b, 0.39, 88, 0.3f);
+         AudioSynth::LowPass(b, 3200);
+       }},
+      {{"bonus_title", "a rising shimmer as a bonus title pops in", false},
+       [](AudioSynth& s, std::vector<float>* b) {
+         s.AddNote(Note{0, 0.35, 500, 1000, Wave::kTriangle, 0.25f, 0, 0.02, 0.2}, b);
+         Chime(s, b, 0.12, 86, 0.35f);
+         Chime(s, b, 0.2, 91, 0.3f);
+       }},
+      {{"bonus_counter", "fast rising ticks while a bonus counts up", false},
+       [](AudioSynth& s, std::vector<float>* b) {
+         for (int i = 0; i < 40; ++i) {
+           const float pan = i % 2 ? 0.2f : -0.2f;
+           const double at = i * 0.055, pitch = 900 + i * 22;
+           s.AddNote(Tone(at, 0.03, pitch, Wave::kTriangle, 0.28f, 0.02, 0, pan), b);
+         }
+       }},
+      {{"coin_return", "a ripple of coins dropping back into their stacks", false},
+       [](AudioSynth& s, std::vector<float>* b) {
+         for (int i = 0; i < 10; ++i) {
+           const double at = i * 0.1;
+           s.AddNote(Tone(at, 0.05, Midi(91 + (i * 5) % 7), Wave::kTriangle, 0.3f, 0.08), b);
+           s.AddNote(Tone(at, 0.012, 0, Wave::kNoise, 0.12f, 0.01), b);
+         }
+       }},
+  };
+}
+
 const std::vector<Entry>& Entries() {
   static const std::vector<Entry> entries = [] {
     std::vector<Entry> list = {
@@ -248,39 +288,6 @@ const std::vector<Entry>& Entries() {
          [](AudioSynth& s, std::vector<float>* b) {
            s.AddNote(Note{0, 0.45, 0, 0, Wave::kNoise, 0.6f, 0, 0.2, 0.25}, b);
            AudioSynth::LowPass(b, 1800);
-         }},
-        {{"fanfare", "a bright brass flourish for a won level", false},
-         [](AudioSynth& s, std::vector<float>* b) {
-           const int notes[] = {72, 76, 79, 84};
-           for (int i = 0; i < 4; ++i) {
-             const double at = i * 0.13, length = i == 3 ? 0.9 : 0.16;
-             s.AddNote(Tone(at, length, Midi(notes[i]), Wave::kSaw, 0.22f, 0.25), b);
-             s.AddNote(Tone(at, length, Midi(notes[i] - 12), Wave::kSquare, 0.1f, 0.25), b);
-           }
-           Chime(s, b, 0.39, 88, 0.3f);
-           AudioSynth::LowPass(b, 3200);
-         }},
-        {{"bonus_title", "a rising shimmer as a bonus title pops in", false},
-         [](AudioSynth& s, std::vector<float>* b) {
-           s.AddNote(Note{0, 0.35, 500, 1000, Wave::kTriangle, 0.25f, 0, 0.02, 0.2}, b);
-           Chime(s, b, 0.12, 86, 0.35f);
-           Chime(s, b, 0.2, 91, 0.3f);
-         }},
-        {{"bonus_counter", "fast rising ticks while a bonus counts up", false},
-         [](AudioSynth& s, std::vector<float>* b) {
-           for (int i = 0; i < 40; ++i) {
-             const float pan = i % 2 ? 0.2f : -0.2f;
-             s.AddNote(Tone(i * 0.055, 0.03, 900 + i * 22, Wave::kTriangle, 0.28f, 0.02, 0, pan),
-                       b);
-           }
-         }},
-        {{"coin_return", "a ripple of coins dropping back into their stacks", false},
-         [](AudioSynth& s, std::vector<float>* b) {
-           for (int i = 0; i < 10; ++i) {
-             const double at = i * 0.1;
-             s.AddNote(Tone(at, 0.05, Midi(91 + (i * 5) % 7), Wave::kTriangle, 0.3f, 0.08), b);
-             s.AddNote(Tone(at, 0.012, 0, Wave::kNoise, 0.12f, 0.01), b);
-           }
          }},
         {{"tile_land", "a piece settling on its tile, a soft clack", false},
          [](AudioSynth& s, std::vector<float>* b) {
@@ -499,6 +506,7 @@ const std::vector<Entry>& Entries() {
            });
          }},
     };
+    for (Entry& entry : LevelEndEntries()) list.push_back(std::move(entry));
     // Nine playlist tracks: the progressions and moods vary, each eight bars played four times.
     struct Tune {
       std::vector<int> roots;

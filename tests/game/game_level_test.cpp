@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "game/game_board.h"
+#include "game/game_ids.h"
 #include "game/game_level.h"
 #include "tests/game/level_fixture.h"
 
@@ -43,8 +45,11 @@ class CountingLevel : public GameLevel {
   }
   void OnLost() override { lost += 1; }
   int GetTimeLimit() override { return 600; }
+  const char* GetFinishText() override { return "Memory"; }
+  void ShowPostcard() override { postcards += 1; }
   CountingBoard* counting = nullptr;
   int lost = 0;
+  int postcards = 0;
 };
 
 class GameLevelTest : public LevelTest {
@@ -132,6 +137,38 @@ TEST_F(GameLevelTest, TheRoundOfAMiniGameIsTheNextLevels) {
     ASSERT_NE(level->GetHud()->GetCoinButton(kind), nullptr);
     EXPECT_FALSE(level->GetHud()->GetCoinButton(kind)->IsVisible());
   }
+}
+
+TEST_F(GameLevelTest, AMiniGamesEndCountsTheTimeBonusAndLeadsToThePostcard) {
+  WriteHud("x%d", true);
+  PlayerProfile& profile = GetCurrentProfile();
+  profile.miniGameTurn = true;
+  profile.coinsHeld[kCoinHint] = 2;  // a mini-game pays nothing for coins
+  CountingLevel* level = Open(kLevelMemory, false);
+  LevelHud* hud = level->GetHud();
+  level->StartPlay();
+  Elapse(10000);
+  level->LevelComplete();
+  const int secondsLeft = hud->GetSecondsLeft();
+  EXPECT_GT(secondsLeft, 585);
+  EXPECT_LE(secondsLeft, 590);
+  hud->OnChar(' ', 1, 0);  // before the title: nothing
+  EXPECT_FALSE(hud->IsCommitted());
+  for (int t = 0; t < 2000 && !hud->IsFinishTitleShown(); t += 20) Elapse(20);
+  ASSERT_TRUE(hud->IsFinishTitleShown());
+  auto* title = dynamic_cast<AnimationEffect*>(hud->FindElement(ids::ANI_FINISHED_MINI));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(std::string(title->GetText().CStr()), "TitleMemory");
+  for (int t = 0; t < 10000 && !hud->IsCommitted(); t += 20) Elapse(20);
+  ASSERT_TRUE(hud->IsCommitted());
+  EXPECT_EQ(level->postcards, 1);
+  EXPECT_EQ(hud->GetTimeBonus(), secondsLeft * LevelHud::kTimeBonusPerSecond);
+  EXPECT_EQ(hud->GetCoinBonus(), 0);
+  EXPECT_EQ(hud->GetEndStep(), 1);  // no coin phase
+  EXPECT_EQ(profile.totalScore, secondsLeft * LevelHud::kTimeBonusPerSecond);
+  EXPECT_EQ(GetHighScoreTable().miniGameBestSeconds[kLevel], secondsLeft);
+  Elapse(3000);
+  EXPECT_EQ(level->postcards, 1);
 }
 
 }  // namespace

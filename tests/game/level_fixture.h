@@ -113,7 +113,7 @@ class LevelTest : public ShellDialogTest {
              "\" y=\"540\" FontID=\"FONT_T\" Display=\"" + coinCaption + "\"/>\n";
     }
     if (endEffects) {
-      for (const char* id : {"ANI_FINISHED", "ANI_BONUS_TITLE"}) {
+      for (const char* id : {"ANI_FINISHED", "ANI_FINISHED_MINI", "ANI_BONUS_TITLE"}) {
         hud += std::string("<AnimationEffect ID=\"") + id +
                "\" x=\"400\" y=\"300\"><TextEffect FontID=\"FONT_T\" Display=\"Title\"/>"
                "</AnimationEffect>\n";

@@ -198,6 +198,11 @@ int main(int argc, char** argv) {
   PumpUntil(flying, 6000);
   Pump(150);
   shots::Capture(g_out, "16_bonus_flying_off");
+  // The win picture spins away: its way out has three keys, its way in four.
+  auto* picture = dynamic_cast<AnimationEffect*>(hud->FindElement(ids::ANI_FINISHED_IMAGE));
+  PumpUntil([&] { return picture && picture->GetKeyframeCount() == 3; }, 6000);
+  Pump(350);
+  shots::Capture(g_out, "16b_win_picture_leaving");
   PumpUntil([&] { return hud->IsCommitted(); }, 6000);
   Pump(800);
   shots::Capture(g_out, "17_summary");

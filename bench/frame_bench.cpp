@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_display.h"
 #include "engine/base/transform2d.h"
 #include "graphics/display_check.h"
 #include "graphics/display_state.h"
@@ -101,13 +102,7 @@ std::vector<uint8_t> BackgroundBmp() {
 class RendererFrame {
  public:
   explicit RendererFrame(bool hardware) : placements_(Placements()) {
-    GetDisplayState() = DisplayState{};
-    GetDisplayCheckSettings() = DisplayCheckSettings{};
-    GetDisplayCheckSettings().versionText = "bench";
-    platform::SetTreatSoftwareDeviceAsAccelerated(hardware);
-    renderer_ = std::make_unique<Renderer>();
-    ok_ = renderer_->InitDisplay(nullptr, false, false) == kHrOk &&
-          GetDisplayState().use3D == hardware;
+    renderer_ = bench_display::OpenRenderer(hardware, &ok_);
     const std::vector<uint8_t> bmp = BackgroundBmp();
     background_ = renderer_->LoadImageFromMemory(1, bmp.data(), static_cast<unsigned>(bmp.size()),
                                                  kImageKindBmp, -1);
@@ -127,11 +122,7 @@ class RendererFrame {
     // The first frame builds the textures or software caches; the steady state reuses them.
     Draw();
   }
-  ~RendererFrame() {
-    renderer_.reset();
-    platform::SetTreatSoftwareDeviceAsAccelerated(false);
-    GetDisplayState() = DisplayState{};
-  }
+  ~RendererFrame() { bench_display::CloseRenderer(renderer_); }
   bool Ok() const { return ok_; }
 
   // The drawing of the frame, without showing it.
@@ -161,26 +152,7 @@ class RendererFrame {
   bool ok_ = false;
 };
 
-// An off-screen SDL software renderer as the display makes one, for the references.
-struct SdlDevice {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ~SdlDevice() {
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
-  SDL_Texture* Texture(int access, int w, int h) {
-    return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, w, h);
-  }
-  // As the display shows a frame: clear the output, copy the picture into it, present.
-  void Show(SDL_Texture* picture) {
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, picture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
-  }
-};
+using bench_display::SdlDevice;
 
 // pixman composing the frame into an 800 by 600 buffer: SRC for the background, OVER for the
 // premultiplied sprites, a bilinear transform for turned ones and a solid mask for faded ones.

@@ -7,83 +7,39 @@
 // manual clock: every tick advances 16 ms, so the splash is skipped (the main menu is asked for
 // at once) and the screen switch's fades cost their frames but no waiting.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <pugixml.hpp>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "engine/core/application_base.h"
-#include "engine/core/registry.h"
+#include "bench/headless_game.h"
 #include "engine/data/data_path.h"
 #include "engine/data/layer_layout.h"
 #include "engine/data/resource_manager.h"
 #include "engine/ui/dialog.h"
-#include "game/game_application.h"
-#include "game/game_globals.h"
 #include "game/game_hooks.h"
-#include "game/high_score_table.h"
 #include "game/main_menu.h"
-#include "game/player_list.h"
-#include "game/player_profile.h"
 #include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/instance.h"
-#include "platform/settings.h"
 #include "platform/window.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const char* const kFiles[] = {"Data\\Global.xml", "Data\\MainMenuBack.xml",
                               "Data\\MainMenuFront.xml"};
 
-std::string ProgramFolder() {
-  const std::string program = platform::GetExecutablePath();
-  return program.substr(0, program.rfind('/') + 1);
-}
-
-// A folder of the run for the settings, the saves and the single-instance lock.
-const fs::path& RunFolder() {
-  static const fs::path folder = [] {
-    fs::path f = fs::temp_directory_path() / ("shell_bench_" + std::to_string(getpid()));
-    fs::create_directories(f / "run");
-    fs::permissions(f / "run", fs::perms::owner_all);
-    setenv("XDG_DATA_HOME", (f / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (f / "run").c_str(), 1);
-    return f;
-  }();
-  return folder;
-}
-
-void ResetGameObjects() {
-  PlayerList& players = GetPlayerList();
-  while (players.GetCount() > 0) players.Remove(players.GetEntry(0)->id);
-  players.currentId = -1;
-  GetCurrentProfile().Reset(-1);
-  GetHighScoreTable().Reset();
-}
+using bench_game::ProgramFolder;
 
 void BM_StartupToMainMenuFrame(benchmark::State& state) {
-  const fs::path& run = RunFolder();
   platform::ManualClock clock(1000);
   platform::UseHeadlessWindows();
   platform::UseClock(&clock);
   int ticks = 0;
   double initSeconds = 0;  // of which Application::Init, up to the splash page on the stack
   for (auto _ : state) {
-    ResetGameObjects();
-    auto app = std::make_unique<GameApplication>();
-    app->SetEntryValues(nullptr, "corvantis-lindmere -no3d", platform::SW_SHOW);
-    app->InitPaths();
-    platform::OpenSettingsFiles((run / "user.txt").string(), (run / "machine.txt").string());
-    RegistryWriteInt(nullptr, "FullScreen", 0);
     const auto initStart = std::chrono::steady_clock::now();
-    if (!app->RegisterWindowClass() || !app->Init()) {
+    std::unique_ptr<GameApplication> app = bench_game::StartGame();
+    if (!app) {
       state.SkipWithError("start-up failed");
       break;
     }
@@ -101,11 +57,7 @@ void BM_StartupToMainMenuFrame(benchmark::State& state) {
     }
     ticks = frames;
     state.PauseTiming();
-    app->Quit();
-    app->Run();
-    app.reset();
-    platform::ReleaseSingleInstance(GetTitle().CStr());
-    platform::ShutdownWindowSystem();
+    bench_game::StopGame(std::move(app));
     state.ResumeTiming();
   }
   state.counters["ticks"] = ticks;

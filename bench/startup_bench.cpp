@@ -1,10 +1,11 @@
 // The start-up of the real program under a virtual X server (Xvfb): the time from starting the
 // executable until it reaches a named start-up point (see platform/startup_mark.h; by default
-// the first presented frame, later the main menu's), and its resident memory after a second
-// of idling there. The settings live in a fresh home directory; a first, untimed start runs the
+// the main menu fully shown after the splash), and its resident memory after a second of
+// idling there. The settings live in a fresh home directory; a first, untimed start runs the
 // display check once and stores its verdict, as any machine's first start does.
 //
-// Environment: CL_STARTUP_POINT names the point to wait for (default "first-frame").
+// Environment: CL_STARTUP_POINT names the point to wait for (default "main-menu";
+// "first-frame" is the first presented frame, the splash's).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -164,7 +165,7 @@ Start StartOnce(const Session& session, const std::string& point, bool measureMe
 
 void BM_StartToPoint(benchmark::State& state) {
   const char* named = std::getenv("CL_STARTUP_POINT");
-  const std::string point = named && *named ? named : platform::kFirstFrameShown;
+  const std::string point = named && *named ? named : platform::kMainMenuShown;
   Session session;
   if (!session.ok) {
     state.SkipWithError("Xvfb could not be started");

@@ -18,6 +18,7 @@
 #include "game/select_player_dialog.h"
 #include "game/splash_dialog.h"
 #include "graphics/image.h"
+#include "platform/startup_mark.h"
 
 MainMenu::MainMenu() = default;
 
@@ -39,6 +40,12 @@ void MainMenu::OnCreate() {
   failed_ = !back_->IsComplete() || !front_->IsComplete();
   UpdateWelcomeText();
   PlayMusic(ids::MUSIC_MAINMENU, false, kMusicFadeMs);
+}
+
+void MainMenu::OnTransitionDone() {
+  // The start-up's end for the start-up benchmark: the frame that shows the menu fully is
+  // drawn and presented in this same tick. Only the first time in a run counts.
+  platform::MarkStartupPoint(platform::kMainMenuShown);
 }
 
 void MainMenu::LoadMenuLogo() {

@@ -18,6 +18,8 @@ class MainMenu : public PageDialog {
   void OnNotify(int sourceId, int code, int a, int b) override;
   void OnCreate() override;
   bool OnCommand(int id) override;
+  // The fade-in from the previous screen has ended: the menu is fully shown and takes input.
+  void OnTransitionDone() override;
 
   void UpdateWelcomeText();
   String GetWelcomeText() const;

@@ -4,8 +4,9 @@
 // a line "<point> <CLOCK_MONOTONIC nanoseconds>" is appended to it; otherwise nothing happens.
 //
 // The display marks kFirstFrameShown at its first present. The screen the player sees first
-// (the main menu) marks kMainMenuShown once its first frame is on screen; the benchmark waits
-// for the point it is told to.
+// (the main menu) marks kMainMenuShown when its fade-in from the splash has ended, in the tick
+// that draws and presents its first fully bright frame; the benchmark waits for the point it is
+// told to.
 namespace platform {
 
 inline constexpr const char kFirstFrameShown[] = "first-frame";

@@ -37,6 +37,7 @@
 #include "platform/clock.h"
 #include "platform/instance.h"
 #include "platform/settings.h"
+#include "platform/startup_mark.h"
 #include "platform/window.h"
 #include "sound/sound_manager.h"
 #include "tests/game/shell_dialog_fixture.h"
@@ -308,6 +309,37 @@ TEST_F(ShellStartTest, ThePartnerLogoLinksOnlyToWebAddresses) {
   }
   LinkButton::SetUrlOpener(nullptr);
   fs::remove(logo);
+  app.Quit();
+  app.Run();
+}
+
+// The start-up benchmark's end point: the main menu marks it once, when its fade-in from the
+// splash has ended, and not while it is still coming in or when it is shown again later.
+TEST_F(ShellStartTest, TheMainMenuMarksTheEndOfTheStartUpOnceItsFadeEnds) {
+  const fs::path marks = dir_ / "startup-marks";
+  setenv("CL_STARTUP_MARK_FILE", marks.c_str(), 1);
+  auto marked = [&marks] {
+    std::ifstream in(marks);
+    std::string name;
+    long long ns = 0;
+    int count = 0;
+    while (in >> name >> ns) count += name == platform::kMainMenuShown;
+    return count;
+  };
+  GameApplication app;
+  ASSERT_TRUE(Start(app));
+  int frames = 0;
+  while (frames < 600 && !(Top<MainMenu>() && GetEngine().GetSwitchState() == 0)) {
+    EXPECT_EQ(marked(), 0) << "marked before the menu was fully shown, frame " << frames;
+    Run(16);
+    ++frames;
+  }
+  ASSERT_NE(Top<MainMenu>(), nullptr);
+  EXPECT_EQ(marked(), 1);
+  GameHooks::CreateMainMenu();
+  Run(1000);
+  EXPECT_EQ(marked(), 1);
+  unsetenv("CL_STARTUP_MARK_FILE");
   app.Quit();
   app.Run();
 }

@@ -28,6 +28,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csetjmp>
 #include <cstdint>
@@ -59,6 +60,8 @@ namespace {
 constexpr int kW = 800, kH = 600;
 // Level 18 (index 17) plays the harbour market NAM, the scene with the most pictures.
 constexpr int kLevel = 17;
+// Level 17 (index 16), the scene WYN, is the one played before it.
+constexpr int kOtherLevel = 16;
 constexpr int kObjectDraws = 60;
 constexpr int kSparkles = 120;
 
@@ -101,6 +104,7 @@ class RecordingResourceManager : public ResourceManager {
     return data;
   }
   const std::vector<std::string>& Read() const { return read_; }
+  void ForgetRead() { read_.clear(); }
 
  private:
   mutable std::vector<std::string> read_;
@@ -196,15 +200,17 @@ size_t DecodeOgg(const std::vector<uint8_t>& bytes) {
 
 // --- Loading ----------------------------------------------------------------------------------
 
-// The started game with nothing on its stack and a player at the scene's level, whose first
-// scene hints are off (they would push a pop-up over the level).
+// The started game with nothing on its stack and a player whose first-time hints are off (they
+// would push a pop-up over the level).
 struct LevelSession {
   platform::ManualClock clock{1000};
   std::unique_ptr<GameApplication> app;
   std::unique_ptr<RecordingResourceManager> resources;
-  HiddenObjectLevel* level = nullptr;
 
-  bool Start() {
+  // afterAnother: a level of another scene is played first and closed again, as the game
+  // reaches any level but the first of a run; the heads-up display's layouts, fonts and sounds
+  // are then loaded already, and only the new scene's files are read.
+  bool Start(bool afterAnother) {
     platform::UseHeadlessWindows();
     platform::UseClock(&clock);
     app = bench_game::StartGame();
@@ -213,22 +219,28 @@ struct LevelSession {
     engine.RemoveAllDialogs(false);
     PlayerProfile& profile = GetCurrentProfile();
     profile.Reset(1);
-    profile.level = kLevel;
     profile.firstTimeHints = false;
     // A fresh resource manager reads through the same archive with empty caches: the level's
     // layouts are parsed and its images decoded as on the first visit of the scene.
     resources =
         std::make_unique<RecordingResourceManager>(engine.GetRenderer(), engine.GetSoundManager());
-    return resources->OpenArchive((bench_game::ProgramFolder() + "Resources.qwr").c_str());
+    if (!resources->OpenArchive((bench_game::ProgramFolder() + "Resources.qwr").c_str()))
+      return false;
+    if (afterAnother) {
+      if (!Load(kOtherLevel)) return false;
+      engine.RemoveAllDialogs(false);
+      resources->ForgetRead();
+    }
+    return true;
   }
-  bool Load() {
-    level = new HiddenObjectLevel(false);
-    app->GetEngine().PushScreen(level, false, false, false);
-    return level->GetSceneBoard() && level->GetSceneBoard()->IsPlayable();
+  bool Load(int level) {
+    GetCurrentProfile().level = level;
+    auto* dialog = new HiddenObjectLevel(false);
+    app->GetEngine().PushScreen(dialog, false, false, false);
+    return dialog->GetSceneBoard() && dialog->GetSceneBoard()->IsPlayable();
   }
   void Stop() {
     if (app) app->GetEngine().RemoveAllDialogs(false);
-    level = nullptr;
     resources.reset();
     bench_game::StopGame(std::move(app));
     platform::UseClock(nullptr);
@@ -236,29 +248,37 @@ struct LevelSession {
 };
 
 // The data files one load of the level reads, in order.
-const std::vector<std::string>& LevelFiles() {
-  static const std::vector<std::string> files = [] {
-    LevelSession session;
-    std::vector<std::string> read;
-    if (session.Start() && session.Load()) read = session.resources->Read();
-    session.Stop();
-    return read;
-  }();
-  return files;
+const std::vector<std::string>& LevelFiles(bool afterAnother) {
+  static const std::vector<std::string> files[2] = {
+      [] {
+        LevelSession session;
+        std::vector<std::string> read;
+        if (session.Start(false) && session.Load(kLevel)) read = session.resources->Read();
+        session.Stop();
+        return read;
+      }(),
+      [] {
+        LevelSession session;
+        std::vector<std::string> read;
+        if (session.Start(true) && session.Load(kLevel)) read = session.resources->Read();
+        session.Stop();
+        return read;
+      }()};
+  return files[afterAnother ? 1 : 0];
 }
 
-void BM_LoadSceneLevel(benchmark::State& state) {
+void BM_LoadSceneLevel(benchmark::State& state, bool afterAnother) {
   double firstFrameSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     LevelSession session;
-    if (!session.Start()) {
+    if (!session.Start(afterAnother)) {
       state.SkipWithError("the game did not start");
       session.Stop();
       break;
     }
     state.ResumeTiming();
-    const bool playable = session.Load();
+    const bool playable = session.Load(kLevel);
     state.PauseTiming();
     // The level's first frame apart: on the software path it builds the images' caches.
     const auto frameStart = std::chrono::steady_clock::now();
@@ -272,41 +292,56 @@ void BM_LoadSceneLevel(benchmark::State& state) {
     }
     state.ResumeTiming();
   }
-  state.counters["files"] = static_cast<double>(LevelFiles().size());
+  state.counters["files"] = static_cast<double>(LevelFiles(afterAnother).size());
   state.counters["first_frame_ms"] =
       benchmark::Counter(firstFrameSeconds * 1000.0, benchmark::Counter::kAvgIterations);
   state.SetLabel(SceneCode());
 }
-BENCHMARK(BM_LoadSceneLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadSceneLevel, first_level, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadSceneLevel, after_another, true)->Unit(benchmark::kMillisecond);
 
 // The reference: the same files read from the archive; XML parsed by pugixml, pictures decoded
 // by libpng and libjpeg, sounds by libvorbisfile, and everything else only read.
-void BM_LoadSceneReference(benchmark::State& state) {
-  const std::vector<std::string>& files = LevelFiles();
+void BM_LoadSceneReference(benchmark::State& state, bool afterAnother) {
+  const std::vector<std::string>& files = LevelFiles(afterAnother);
   ArchiveFiles archive;
   if (files.empty() || !archive.Ok()) {
     state.SkipWithError("the level's files are not known");
     return;
   }
+  // Where the reference's time goes, by kind of file: XML, pictures, sounds, the rest.
+  const char* const kinds[4] = {"xml_ms", "pictures_ms", "sounds_ms", "other_ms"};
+  double kindSeconds[4] = {0, 0, 0, 0};
+  int kindFiles[4] = {0, 0, 0, 0};  // counted in the first round
+  bool firstRound = true;
   size_t decodedBytes = 0;
   for (auto _ : state) {
     std::vector<std::unique_ptr<pugi::xml_document>> documents;
     std::vector<Picture> pictures;
     for (const std::string& path : files) {
+      const auto start = std::chrono::steady_clock::now();
       const std::vector<uint8_t> bytes = archive.Read(path);
+      int kind = 3;
       if (path.ends_with(".xml")) {
+        kind = 0;
         documents.push_back(std::make_unique<pugi::xml_document>());
         if (!documents.back()->load_buffer(bytes.data(), bytes.size()))
           state.SkipWithError("XML did not parse");
       } else if (path.ends_with(".png") || path.ends_with(".jpg")) {
+        kind = 1;
         pictures.emplace_back();
         if (!DecodePicture(path, bytes, &pictures.back()))
           state.SkipWithError("a picture did not decode");
       } else if (path.ends_with(".ogg")) {
+        kind = 2;
         decodedBytes += DecodeOgg(bytes);
       }
       benchmark::DoNotOptimize(bytes.data());
+      kindSeconds[kind] +=
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (firstRound) ++kindFiles[kind];
     }
+    firstRound = false;
     state.PauseTiming();
     documents.clear();
     pictures.clear();
@@ -314,9 +349,15 @@ void BM_LoadSceneReference(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(decodedBytes);
   state.counters["files"] = static_cast<double>(files.size());
-  state.SetLabel(SceneCode());
+  for (int k = 0; k < 4; ++k)
+    state.counters[kinds[k]] =
+        benchmark::Counter(kindSeconds[k] * 1000.0, benchmark::Counter::kAvgIterations);
+  state.SetLabel(SceneCode() + ": " + std::to_string(kindFiles[0]) + " XML, " +
+                 std::to_string(kindFiles[1]) + " pictures, " + std::to_string(kindFiles[2]) +
+                 " sounds, " + std::to_string(kindFiles[3]) + " other");
 }
-BENCHMARK(BM_LoadSceneReference)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadSceneReference, first_level, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadSceneReference, after_another, true)->Unit(benchmark::kMillisecond);
 
 // --- The busy frame ---------------------------------------------------------------------------
 

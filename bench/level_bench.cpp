@@ -58,7 +58,7 @@
 namespace {
 
 constexpr int kW = 800, kH = 600;
-// Level 18 (index 17) plays the harbour market NAM, the scene with the most pictures.
+// Level 18 (index 17) plays the market street NAM, the scene with the most pictures.
 constexpr int kLevel = 17;
 // Level 17 (index 16), the scene WYN, is the one played before it.
 constexpr int kOtherLevel = 16;

@@ -28,11 +28,11 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,15 +45,11 @@
 #include "engine/data/data_path.h"
 #include "engine/data/resource_manager.h"
 #include "engine/ui/font.h"
-#include "game/game_hooks.h"
 #include "game/hidden_object_board.h"
 #include "game/hidden_object_level.h"
 #include "game/level_progression.h"
-#include "graphics/display_check.h"
-#include "graphics/display_state.h"
 #include "graphics/image.h"
 #include "graphics/renderer.h"
-#include "platform/display.h"
 
 namespace {
 
@@ -71,6 +67,14 @@ std::string SceneCode() {
 
 // --- Reading the archive ----------------------------------------------------------------------
 
+// A file's bytes as the resource manager hands them out, without a copy.
+struct FileBytes {
+  std::unique_ptr<uint8_t[]> owned;
+  unsigned length = 0;
+  const uint8_t* data() const { return owned.get(); }
+  size_t size() const { return length; }
+};
+
 // The archive's reader, as the game reads it; paths are relative to the program folder.
 class ArchiveFiles {
  public:
@@ -79,11 +83,10 @@ class ArchiveFiles {
     ok_ = manager_.OpenArchive((root_ + "Resources.qwr").c_str());
   }
   bool Ok() const { return ok_; }
-  std::vector<uint8_t> Read(const std::string& relative) const {
-    unsigned size = 0;
-    std::unique_ptr<uint8_t[]> data(manager_.ReadFile((root_ + relative).c_str(), &size));
-    if (!data) return {};
-    return std::vector<uint8_t>(data.get(), data.get() + size);
+  FileBytes Read(const std::string& relative) const {
+    FileBytes bytes;
+    bytes.owned.reset(manager_.ReadFile((root_ + relative).c_str(), &bytes.length));
+    return bytes;
   }
 
  private:
@@ -119,7 +122,7 @@ struct Picture {
   std::vector<uint32_t> pixels;
 };
 
-bool DecodePng(const std::vector<uint8_t>& bytes, Picture* out) {
+bool DecodePng(const FileBytes& bytes, Picture* out) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
@@ -138,7 +141,7 @@ struct JpegError {
   std::jmp_buf jump;
 };
 
-bool DecodeJpeg(const std::vector<uint8_t>& bytes, Picture* out) {
+bool DecodeJpeg(const FileBytes& bytes, Picture* out) {
   jpeg_decompress_struct info{};
   JpegError error{};
   info.err = jpeg_std_error(&error.manager);
@@ -168,14 +171,14 @@ bool DecodeJpeg(const std::vector<uint8_t>& bytes, Picture* out) {
   return true;
 }
 
-bool DecodePicture(const std::string& path, const std::vector<uint8_t>& bytes, Picture* out) {
+bool DecodePicture(const std::string& path, const FileBytes& bytes, Picture* out) {
   return path.ends_with(".jpg") ? DecodeJpeg(bytes, out) : DecodePng(bytes, out);
 }
 
 // A whole Ogg Vorbis file decoded to 16-bit samples from memory.
-size_t DecodeOgg(const std::vector<uint8_t>& bytes) {
+size_t DecodeOgg(const FileBytes& bytes) {
   struct Source {
-    const std::vector<uint8_t>* bytes;
+    const FileBytes* bytes;
     size_t at = 0;
   } source{&bytes};
   ov_callbacks callbacks{};
@@ -199,6 +202,13 @@ size_t DecodeOgg(const std::vector<uint8_t>& bytes) {
 }
 
 // --- Loading ----------------------------------------------------------------------------------
+
+// The CPU time of the calling thread, as the benchmarks' CPU figures count it.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // The started game with nothing on its stack and a player whose first-time hints are off (they
 // would push a pop-up over the level).
@@ -248,22 +258,17 @@ struct LevelSession {
 };
 
 // The data files one load of the level reads, in order.
+std::vector<std::string> RecordLevelFiles(bool afterAnother) {
+  LevelSession session;
+  std::vector<std::string> read;
+  if (session.Start(afterAnother) && session.Load(kLevel)) read = session.resources->Read();
+  session.Stop();
+  return read;
+}
+
 const std::vector<std::string>& LevelFiles(bool afterAnother) {
-  static const std::vector<std::string> files[2] = {
-      [] {
-        LevelSession session;
-        std::vector<std::string> read;
-        if (session.Start(false) && session.Load(kLevel)) read = session.resources->Read();
-        session.Stop();
-        return read;
-      }(),
-      [] {
-        LevelSession session;
-        std::vector<std::string> read;
-        if (session.Start(true) && session.Load(kLevel)) read = session.resources->Read();
-        session.Stop();
-        return read;
-      }()};
+  static const std::vector<std::string> files[2] = {RecordLevelFiles(false),
+                                                    RecordLevelFiles(true)};
   return files[afterAnother ? 1 : 0];
 }
 
@@ -280,11 +285,11 @@ void BM_LoadSceneLevel(benchmark::State& state, bool afterAnother) {
     state.ResumeTiming();
     const bool playable = session.Load(kLevel);
     state.PauseTiming();
-    // The level's first frame apart: on the software path it builds the images' caches.
-    const auto frameStart = std::chrono::steady_clock::now();
+    // The level's first frame apart (CPU time): on the software path it builds the images'
+    // caches.
+    const double frameStart = ThreadSeconds();
     session.app->GetEngine().RenderFrame(true);
-    firstFrameSeconds +=
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+    firstFrameSeconds += ThreadSeconds() - frameStart;
     session.Stop();
     if (!playable) {
       state.SkipWithError("the scene is not playable");
@@ -309,7 +314,7 @@ void BM_LoadSceneReference(benchmark::State& state, bool afterAnother) {
     state.SkipWithError("the level's files are not known");
     return;
   }
-  // Where the reference's time goes, by kind of file: XML, pictures, sounds, the rest.
+  // Where the reference's CPU time goes, by kind of file: XML, pictures, sounds, the rest.
   const char* const kinds[4] = {"xml_ms", "pictures_ms", "sounds_ms", "other_ms"};
   double kindSeconds[4] = {0, 0, 0, 0};
   int kindFiles[4] = {0, 0, 0, 0};  // counted in the first round
@@ -319,8 +324,8 @@ void BM_LoadSceneReference(benchmark::State& state, bool afterAnother) {
     std::vector<std::unique_ptr<pugi::xml_document>> documents;
     std::vector<Picture> pictures;
     for (const std::string& path : files) {
-      const auto start = std::chrono::steady_clock::now();
-      const std::vector<uint8_t> bytes = archive.Read(path);
+      const double start = ThreadSeconds();
+      const FileBytes bytes = archive.Read(path);
       int kind = 3;
       if (path.ends_with(".xml")) {
         kind = 0;
@@ -337,8 +342,7 @@ void BM_LoadSceneReference(benchmark::State& state, bool afterAnother) {
         decodedBytes += DecodeOgg(bytes);
       }
       benchmark::DoNotOptimize(bytes.data());
-      kindSeconds[kind] +=
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      kindSeconds[kind] += ThreadSeconds() - start;
       if (firstRound) ++kindFiles[kind];
     }
     firstRound = false;
@@ -419,9 +423,9 @@ SceneFrame BuildSceneFrame() {
   if (!archive.Ok()) return frame;
   const std::string code = SceneCode();
   pugi::xml_document layer, scene, bottom;
-  const std::vector<uint8_t> layerXml = archive.Read("Data\\Scenes\\" + code + "_Layer.xml");
-  const std::vector<uint8_t> sceneXml = archive.Read("Data\\Scenes\\" + code + "_Scene.xml");
-  const std::vector<uint8_t> bottomXml = archive.Read("Data\\GameBoardUIBottom.xml");
+  const FileBytes layerXml = archive.Read("Data\\Scenes\\" + code + "_Layer.xml");
+  const FileBytes sceneXml = archive.Read("Data\\Scenes\\" + code + "_Scene.xml");
+  const FileBytes bottomXml = archive.Read("Data\\GameBoardUIBottom.xml");
   if (!layer.load_buffer(layerXml.data(), layerXml.size()) ||
       !scene.load_buffer(sceneXml.data(), sceneXml.size()) ||
       !bottom.load_buffer(bottomXml.data(), bottomXml.size()))
@@ -573,7 +577,7 @@ class RendererScene {
     ok_ = ok_ && frame_.ok;
     ArchiveFiles archive;
     for (size_t i = 0; ok_ && i < frame_.paths.size(); ++i) {
-      const std::vector<uint8_t> bytes = archive.Read(frame_.paths[i]);
+      const FileBytes bytes = archive.Read(frame_.paths[i]);
       Image* image = renderer_->LoadImageFromMemory(static_cast<int>(1000 + i), bytes.data(),
                                                     static_cast<unsigned>(bytes.size()),
                                                     kImageKindUnknown, -1);

@@ -4,6 +4,7 @@
 // folder of the run, and stopped again so that the next start begins from nothing.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -55,7 +56,8 @@ inline void ResetGameObjects() {
 
 // Makes the application and runs its Init (settings, window, engine and display, audio,
 // archive, global layout, splash page). The clock must be in use already. Null on failure.
-inline std::unique_ptr<GameApplication> StartGame() {
+// initSeconds, when given, gets the wall time of the window class's registration and Init.
+inline std::unique_ptr<GameApplication> StartGame(double* initSeconds = nullptr) {
   const std::filesystem::path& run = RunFolder();
   ResetGameObjects();
   auto app = std::make_unique<GameApplication>();
@@ -63,7 +65,10 @@ inline std::unique_ptr<GameApplication> StartGame() {
   app->InitPaths();
   platform::OpenSettingsFiles((run / "user.txt").string(), (run / "machine.txt").string());
   RegistryWriteInt(nullptr, "FullScreen", 0);
+  const auto start = std::chrono::steady_clock::now();
   if (!app->RegisterWindowClass() || !app->Init()) return nullptr;
+  if (initSeconds)
+    *initSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return app;
 }
 

@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -37,14 +36,13 @@ void BM_StartupToMainMenuFrame(benchmark::State& state) {
   int ticks = 0;
   double initSeconds = 0;  // of which Application::Init, up to the splash page on the stack
   for (auto _ : state) {
-    const auto initStart = std::chrono::steady_clock::now();
-    std::unique_ptr<GameApplication> app = bench_game::StartGame();
+    double init = 0;
+    std::unique_ptr<GameApplication> app = bench_game::StartGame(&init);
     if (!app) {
       state.SkipWithError("start-up failed");
       break;
     }
-    initSeconds +=
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - initStart).count();
+    initSeconds += init;
     Engine& engine = app->GetEngine();
     GameHooks::CreateMainMenu();
     // Until the menu is on the stack and the frame after its switch was presented.

@@ -123,13 +123,12 @@ const char* XmlNode::GetAttribute(const char* name) const {
   const unsigned char* lower = Lower().lower;
   const XmlAttribute* attributes = data_->attributes;
   const int32_t count = data_->attributeCount;
-  // Most names differ in their first byte: that is tested before the walk.
-  const unsigned char first = lower[static_cast<unsigned char>(name[0])];
+  // The keys rule out nearly every other name without touching its text.
+  const uint32_t key = XmlNameKey(lower, name, std::strlen(name));
   for (int32_t i = 0; i < count; ++i) {
-    const char* candidate = attributes[i].name;
-    if (lower[static_cast<unsigned char>(candidate[0])] != first) continue;
+    if (attributes[i].nameKey != key) continue;
     // Attribute names hold no zero byte, so their text compares the whole name.
-    if (SameNames(candidate, name, lower)) return attributes[i].value;
+    if (SameNames(attributes[i].name, name, lower)) return attributes[i].value;
   }
   return nullptr;
 }
@@ -194,7 +193,7 @@ XmlAttribute* XmlNode::AddAttribute(const char* name, const char* value) {
   XmlAttribute attribute{};
   size_t nameLength = std::strlen(name);
   attribute.name = arena->CopyString(name, nameLength);
-  attribute.nameLength = static_cast<uint32_t>(nameLength);
+  attribute.nameKey = XmlNameKey(Lower().lower, attribute.name, nameLength);
   if (value != nullptr) {
     size_t valueLength = std::strlen(value);
     attribute.value = arena->CopyString(value, valueLength);

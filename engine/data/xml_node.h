@@ -16,11 +16,19 @@ class XmlNode;
 struct XmlNodeData;
 
 struct XmlAttribute {
-  const char* name;   // NUL-terminated
-  const char* value;  // NUL-terminated; null for an attribute written without "="
-  uint32_t nameLength;
+  const char* name;      // NUL-terminated
+  const char* value;     // NUL-terminated; null for an attribute written without "="
+  uint32_t nameKey;      // XmlNameKey of the name: look-ups by name skip most others by it alone
   uint32_t valueLength;  // a character reference may put a zero byte inside the value
 };
+
+// A filter for name look-ups: two names equal under XmlNamesEqual have the same key. It holds
+// the length (saturated at 2^24 - 1) and the lower-case first byte, so the look-ups readers
+// make (mostly for names an element does not have) are decided without reading the names.
+inline uint32_t XmlNameKey(const unsigned char* lower, const char* name, size_t length) {
+  uint32_t saturated = length < 0xFFFFFFu ? static_cast<uint32_t>(length) : 0xFFFFFFu;
+  return saturated << 8 | lower[static_cast<unsigned char>(name[0])];
+}
 
 struct XmlClearSection {
   const char* content;  // NUL-terminated

@@ -6,6 +6,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 enum TokenKind {
@@ -253,6 +257,30 @@ struct QuoteEnd {
 [[gnu::always_inline]] inline QuoteEnd FindQuoteEnd(const char* text, size_t length, size_t i,
                                                     char quote) {
   bool entity = false;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: most values end inside the first sixteen, so the loop's exit is
+  // predictable. After the first '&' only the partner and '<' are looked for.
+  {
+    const __m128i quotes = _mm_set1_epi8(quote);
+    const __m128i opens = _mm_set1_epi8('<');
+    __m128i amps = _mm_set1_epi8('&');
+    while (length - i >= 16) {
+      __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+      __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(w, quotes), _mm_cmpeq_epi8(w, opens));
+      auto mask =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(hits, _mm_cmpeq_epi8(w, amps))));
+      if (mask == 0) {
+        i += 16;
+        continue;
+      }
+      i += static_cast<size_t>(std::countr_zero(mask));
+      if (text[i] != '&') return QuoteEnd{i, entity};
+      entity = true;
+      amps = quotes;  // no longer looked for
+      ++i;
+    }
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     // Eight bytes at a time: the lowest byte flagged by the zero-byte test is always a true
     // one, so the first of quote, '<' and '&' is found exactly.
@@ -303,6 +331,40 @@ struct Cursor {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     constexpr unsigned char kEnds = kStopClass | kSlashClass;
     size_t i = from;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, flagging every byte that may end the text: the bytes up to
+    // space (whitespace and other control bytes), '<' to '>' and '/'. A flagged byte that
+    // ends nothing (a control byte, or '/' without '>') is stepped over.
+    {
+      const __m128i space = _mm_set1_epi8(' ');
+      const __m128i lt = _mm_set1_epi8('<');
+      const __m128i two = _mm_set1_epi8(2);
+      const __m128i slash = _mm_set1_epi8('/');
+      while (length - i >= 16) {
+        __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(w, space), w);
+        __m128i shifted = _mm_sub_epi8(w, lt);
+        __m128i angle = _mm_cmpeq_epi8(_mm_min_epu8(shifted, two), shifted);
+        __m128i hits = _mm_or_si128(_mm_or_si128(low, angle), _mm_cmpeq_epi8(w, slash));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        if (mask == 0) {
+          i += 16;
+          continue;
+        }
+        i += static_cast<size_t>(std::countr_zero(mask));
+        unsigned char cls = classes[bytes[i]];
+        if (cls & kStopClass) {
+          index = i;
+          return Token{kPlain, -1, start, i - start};
+        }
+        if ((cls & kSlashClass) && i + 1 < length && bytes[i + 1] == '>') {
+          index = i;
+          return Token{kPlain, -1, start, i - start};
+        }
+        ++i;
+      }
+    }
+#endif
     for (;;) {
       // Four bytes a round, each leaving at once when it may end the text.
       while (length - i >= 4) {
@@ -472,8 +534,9 @@ class XmlParser {
       }
       tagAttributeRoom_ *= 2;
     }
-    tagAttributes_[tagAttributeCount_++] = XmlAttribute{
-        Terminate(nameStart, nameLength), value, static_cast<uint32_t>(nameLength), valueLength};
+    const char* name = Terminate(nameStart, nameLength);
+    tagAttributes_[tagAttributeCount_++] =
+        XmlAttribute{name, value, XmlNameKey(lower_, name, nameLength), valueLength};
   }
   // Decodes the value start..start+length and stores it under the name, unless the name is
   // empty. False when decoding fails.
@@ -719,6 +782,12 @@ content:
         if (!textPending) {
           textPending = true;
           textStart = t.start;
+        }
+        {
+          // No token ends text but a '<': what lies before the next one is all text.
+          const void* open = std::memchr(c.text + c.index, '<', c.length - c.index);
+          c.index = open == nullptr ? c.length
+                                    : static_cast<size_t>(static_cast<const char*>(open) - c.text);
         }
         break;
       case kOpen:

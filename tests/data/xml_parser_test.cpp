@@ -127,6 +127,61 @@ TEST(XmlParser, AttributeLookupIgnoresCaseAndFirstWins) {
   EXPECT_EQ(XmlNode().GetAttribute("Path"), nullptr);
 }
 
+// The scanners take sixteen or eight bytes a step where they can: names, values and texts of
+// every length around those steps, with an entity, a '/' or a control byte at every place, read
+// as they do byte by byte. Look-ups find names of every length in any case and no name that
+// only shares a length and a first letter.
+TEST(XmlParser, NamesValuesAndTextsOfEveryLength) {
+  for (int n = 1; n <= 40; ++n) {
+    for (int p = 0; p < n; ++p) {
+      std::string name(n, 'e');
+      if (p > 0) name[p] = (p % 2) != 0 && p + 1 < n ? '/' : '\x01';  // "/>" would end it
+      std::string attribute(n, 'a');
+      std::string twin = attribute;  // same length and first letter
+      twin.back() = 'z';
+      std::string value(n, 'v');
+      std::string written = value.substr(0, p) + "&amp;" + value.substr(p);
+      std::string text = std::string(n, 't').insert(p, "&lt;");
+      std::string xml = "<" + name + " " + twin + "=\"t\" " + attribute + "=\"" + written + "\">" +
+                        text + "</" + name + ">";
+      XmlParseResult result;
+      XmlNode node = ParseXml(xml.data(), xml.size(), &result);
+      ASSERT_EQ(result.errorCode, kXmlOk) << xml;
+      EXPECT_EQ(std::string(node.GetName()), name) << xml;
+      std::string upper = attribute;
+      upper[0] = 'A';
+      const char* found = node.GetAttribute(upper.c_str());
+      ASSERT_NE(found, nullptr) << xml;
+      EXPECT_EQ(std::string(found), value.substr(0, p) + "&" + value.substr(p)) << xml;
+      EXPECT_STREQ(node.GetAttribute(twin.c_str()), "t") << xml;
+      twin.back() = 'y';
+      EXPECT_EQ(node.GetAttribute(twin.c_str()), nullptr) << xml;
+      ASSERT_EQ(node.TextCount(), 1) << xml;
+      EXPECT_EQ(std::string(node.GetText(0)), std::string(n, 't').insert(p, "<")) << xml;
+    }
+  }
+}
+
+// A longer text cut at every place, so that the wide steps meet the end inside every token.
+TEST(XmlParser, ReadsNothingPastTheGivenLengthOfLongTokens) {
+  const std::string text =
+      "<ElementWithALongName AttributeWithALongName=\"a value longer than sixteen &amp; more\" "
+      "Other='also quite a long value'>a text that runs on for a while &lt; and on</"
+      "ElementWithALongName>";
+  for (size_t cut = 0; cut <= text.size(); ++cut) {
+    std::unique_ptr<char[]> buffer(new char[cut == 0 ? 1 : cut]);
+    std::memcpy(buffer.get(), text.data(), cut);
+    XmlParseResult result;
+    XmlNode node = ParseXml(buffer.get(), cut, &result);
+    if (cut == text.size()) {
+      ASSERT_EQ(result.errorCode, kXmlOk);
+      EXPECT_STREQ(node.GetAttribute("attributewithalongname"),
+                   "a value longer than sixteen & more");
+      EXPECT_STREQ(node.GetText(0), "a text that runs on for a while < and on");
+    }
+  }
+}
+
 TEST(XmlParser, ChildIndexOutsideRangeGivesEmptyNode) {
   XmlNode node = ParseXml("<A><B/><C/></A>");
   ASSERT_EQ(node.ChildCount(), 2);

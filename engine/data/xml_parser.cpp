@@ -248,36 +248,36 @@ size_t SkipSpaceRun(const char* text, size_t length, const unsigned char* classe
   return i;
 }
 
+constexpr size_t kNoAmpersand = ~size_t{0};
+
 struct QuoteEnd {
-  size_t index;  // of the partner, of the first '<', or length
-  bool entity;   // an '&' came before it
+  size_t index;      // of the partner, of the first '<', or length
+  size_t ampersand;  // of the first '&' before it, or kNoAmpersand
+  bool entity() const { return ampersand != kNoAmpersand; }
 };
 
 // Where quoted text that opens just before i ends.
 [[gnu::always_inline]] inline QuoteEnd FindQuoteEnd(const char* text, size_t length, size_t i,
                                                     char quote) {
-  bool entity = false;
+  size_t ampersand = kNoAmpersand;
 #if defined(__SSE2__)
   // Sixteen bytes at a time: most values end inside the first sixteen, so the loop's exit is
-  // predictable. After the first '&' only the partner and '<' are looked for.
+  // predictable, and the masks tell the end and an '&' before it apart without reading back.
   {
     const __m128i quotes = _mm_set1_epi8(quote);
     const __m128i opens = _mm_set1_epi8('<');
-    __m128i amps = _mm_set1_epi8('&');
+    const __m128i amps = _mm_set1_epi8('&');
     while (length - i >= 16) {
       __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-      __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(w, quotes), _mm_cmpeq_epi8(w, opens));
-      auto mask =
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(hits, _mm_cmpeq_epi8(w, amps))));
-      if (mask == 0) {
-        i += 16;
-        continue;
+      auto ends = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, quotes), _mm_cmpeq_epi8(w, opens))));
+      auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, amps)));
+      if (ends != 0) found &= (ends & (0u - ends)) - 1;  // only those before the end
+      if (found != 0 && ampersand == kNoAmpersand) {
+        ampersand = i + static_cast<size_t>(std::countr_zero(found));
       }
-      i += static_cast<size_t>(std::countr_zero(mask));
-      if (text[i] != '&') return QuoteEnd{i, entity};
-      entity = true;
-      amps = quotes;  // no longer looked for
-      ++i;
+      if (ends != 0) return QuoteEnd{i + static_cast<size_t>(std::countr_zero(ends)), ampersand};
+      i += 16;
     }
   }
 #endif
@@ -294,17 +294,17 @@ struct QuoteEnd {
         continue;
       }
       i += static_cast<size_t>(std::countr_zero(found) >> 3);
-      if (text[i] != '&') return QuoteEnd{i, entity};
-      entity = true;
+      if (text[i] != '&') return QuoteEnd{i, ampersand};
+      if (ampersand == kNoAmpersand) ampersand = i;
       ++i;
     }
   }
   for (; i < length; ++i) {
     char c = text[i];
     if (c == quote || c == '<') break;
-    if (c == '&') entity = true;
+    if (c == '&' && ampersand == kNoAmpersand) ampersand = i;
   }
-  return QuoteEnd{i, entity};
+  return QuoteEnd{i, ampersand};
 }
 
 // The tokenizer: a plain value that the element parser keeps in registers while it runs. It
@@ -332,36 +332,40 @@ struct Cursor {
     constexpr unsigned char kEnds = kStopClass | kSlashClass;
     size_t i = from;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time, flagging every byte that may end the text: the bytes up to
-    // space (whitespace and other control bytes), '<' to '>' and '/'. A flagged byte that
-    // ends nothing (a control byte, or '/' without '>') is stepped over.
+    // Sixteen bytes at a time. Whitespace and '<' to '>' end the text; a '/' ends it only
+    // before '>', which the byte-wise step after it decides.
     {
       const __m128i space = _mm_set1_epi8(' ');
+      const __m128i tab = _mm_set1_epi8('\t');
+      const __m128i feed = _mm_set1_epi8('\n');
+      const __m128i back = _mm_set1_epi8('\r');
       const __m128i lt = _mm_set1_epi8('<');
       const __m128i two = _mm_set1_epi8(2);
       const __m128i slash = _mm_set1_epi8('/');
       while (length - i >= 16) {
         __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-        __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(w, space), w);
+        __m128i blank =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, space), _mm_cmpeq_epi8(w, tab)),
+                         _mm_or_si128(_mm_cmpeq_epi8(w, feed), _mm_cmpeq_epi8(w, back)));
         __m128i shifted = _mm_sub_epi8(w, lt);
         __m128i angle = _mm_cmpeq_epi8(_mm_min_epu8(shifted, two), shifted);
-        __m128i hits = _mm_or_si128(_mm_or_si128(low, angle), _mm_cmpeq_epi8(w, slash));
-        auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-        if (mask == 0) {
+        auto stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(blank, angle)));
+        auto slashes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, slash)));
+        unsigned any = stops | slashes;
+        if (any == 0) {
           i += 16;
           continue;
         }
-        i += static_cast<size_t>(std::countr_zero(mask));
-        unsigned char cls = classes[bytes[i]];
-        if (cls & kStopClass) {
+        i += static_cast<size_t>(std::countr_zero(any));
+        if (stops & any & (0u - any)) {
           index = i;
           return Token{kPlain, -1, start, i - start};
         }
-        if ((cls & kSlashClass) && i + 1 < length && bytes[i + 1] == '>') {
+        if (i + 1 < length && bytes[i + 1] == '>') {
           index = i;
           return Token{kPlain, -1, start, i - start};
         }
-        ++i;
+        ++i;  // a '/' inside plain text
       }
     }
 #endif
@@ -435,7 +439,7 @@ struct Cursor {
         QuoteEnd end = FindQuoteEnd(text, length, start + 1, c);
         if (end.index < length && text[end.index] == c) {
           index = end.index + 1;
-          return Token{kQuoted, -1, start, end.index + 1 - start, end.entity};
+          return Token{kQuoted, -1, start, end.index + 1 - start, end.entity()};
         }
         // An unpartnered quote is plain text that starts at the quote.
         return ScanPlain(start, start + 1);
@@ -479,6 +483,13 @@ class XmlParser {
 
  private:
   enum TagEnd { kTagFailed, kTagClosed, kTagOpen };
+  // The attributes of the tag being read: a plain value of the parse loop, so that it stays in
+  // registers.
+  struct TagAttributes {
+    XmlAttribute* items;
+    size_t count;
+    size_t room;
+  };
 
   // Parses the whole text into the top node. Elements are read by one loop over a stack of
   // open elements rather than by recursion, so that the tokenizer's state stays in registers
@@ -486,7 +497,7 @@ class XmlParser {
   bool ParseDocument(XmlNodeData* top);
   // The attributes up to the end of the tag: kTagClosed after "/>" or, for a declaration, at
   // the end of the text; kTagOpen after ">".
-  [[gnu::always_inline]] inline TagEnd ParseTag(Cursor& c, bool declaration);
+  [[gnu::always_inline]] inline TagEnd ParseTag(Cursor& c, bool declaration, TagAttributes& tag);
   // Reaching the end of the text, which only a declaration and the top node may.
   bool EndOfText(const Cursor& c, bool ends) {
     index_ = c.index;
@@ -524,29 +535,32 @@ class XmlParser {
   // Attributes go straight into the arena: while a tag is read nothing else is taken from it,
   // so room reserved at its start becomes the element's array. Tags with more attributes than
   // the room holds ask for more, which may move the array to a new block.
-  void AddAttribute(size_t nameStart, size_t nameLength, const char* value, uint32_t valueLength) {
-    if (tagAttributeCount_ == tagAttributeRoom_) {
-      XmlAttribute* larger = arena_->Reserve<XmlAttribute>(tagAttributeRoom_ * 2);
-      if (larger != tagAttributes_) {
-        std::memcpy(static_cast<void*>(larger), tagAttributes_,
-                    sizeof(XmlAttribute) * tagAttributeCount_);
-        tagAttributes_ = larger;
-      }
-      tagAttributeRoom_ *= 2;
+  void AddAttribute(TagAttributes& tag, size_t nameStart, size_t nameLength, const char* value,
+                    uint32_t valueLength) {
+    if (tag.count == tag.room) tag = Enlarge(tag);
+    // The key from the original, which no terminator has touched.
+    uint32_t key = XmlNameKey(lower_, text_ + nameStart, nameLength);
+    tag.items[tag.count++] =
+        XmlAttribute{Terminate(nameStart, nameLength), value, key, valueLength};
+  }
+  [[gnu::noinline]] TagAttributes Enlarge(TagAttributes tag) {
+    XmlAttribute* larger = arena_->Reserve<XmlAttribute>(tag.room * 2);
+    if (larger != tag.items) {
+      std::memcpy(static_cast<void*>(larger), tag.items, sizeof(XmlAttribute) * tag.count);
+      tag.items = larger;
     }
-    const char* name = Terminate(nameStart, nameLength);
-    tagAttributes_[tagAttributeCount_++] =
-        XmlAttribute{name, value, XmlNameKey(lower_, name, nameLength), valueLength};
+    tag.room *= 2;
+    return tag;
   }
   // Decodes the value start..start+length and stores it under the name, unless the name is
   // empty. False when decoding fails.
-  bool StoreValue(size_t nameStart, size_t nameLength, size_t start, size_t length,
-                  bool mayHoldEntity) {
+  bool StoreValue(TagAttributes& tag, size_t nameStart, size_t nameLength, size_t start,
+                  size_t length, bool mayHoldEntity) {
     uint32_t valueLength;
     const char* value = mayHoldEntity ? Decode(start, length, &valueLength)
                                       : DecodeFrom(start, length, nullptr, &valueLength);
     if (value == nullptr) return false;
-    if (nameLength > 0) AddAttribute(nameStart, nameLength, value, valueLength);
+    if (nameLength > 0) AddAttribute(tag, nameStart, nameLength, value, valueLength);
     return true;
   }
   bool EndTagMatches(size_t tagStart, size_t tagLength, const XmlNodeData* node) const;
@@ -566,9 +580,6 @@ class XmlParser {
   bool pending_ = false;  // an end tag that matched the element it closed is travelling up
   size_t pendingStart_ = 0;
   size_t pendingLength_ = 0;
-  XmlAttribute* tagAttributes_ = nullptr;  // of the tag being read
-  size_t tagAttributeCount_ = 0;
-  size_t tagAttributeRoom_ = 0;
 };
 
 const char* XmlParser::DecodeFrom(size_t start, size_t length, const void* amp,
@@ -647,12 +658,12 @@ void XmlParser::FinishElement(const Frame& frame) {
        &extras->clearSectionCount, &extras->clearSectionCapacity);
 }
 
-XmlParser::TagEnd XmlParser::ParseTag(Cursor& c, bool declaration) {
+XmlParser::TagEnd XmlParser::ParseTag(Cursor& c, bool declaration, TagAttributes& tag) {
   enum { kAttrName, kAttrEquals, kAttrValue } attr = kAttrName;
   size_t nameStart = 0;
   size_t nameLength = 0;
   auto storeNameWithoutValue = [&]() {
-    if (nameLength > 0) AddAttribute(nameStart, nameLength, nullptr, 0);
+    if (nameLength > 0) AddAttribute(tag, nameStart, nameLength, nullptr, 0);
     nameLength = 0;
   };
   // Most tags are a run of name="value" with nothing around the "=", then ">" or "/>": read
@@ -687,10 +698,14 @@ XmlParser::TagEnd XmlParser::ParseTag(Cursor& c, bool declaration) {
     if (end.index >= c.length || c.text[end.index] != quote) break;
     size_t start = c.index + 1;
     c.index = end.index + 1;
-    if (!StoreValue(nameStart, nameLength, start, end.index - start, end.entity)) {
+    const void* amp = end.entity() ? c.text + end.ampersand : nullptr;
+    uint32_t valueLength;
+    const char* value = DecodeFrom(start, end.index - start, amp, &valueLength);
+    if (value == nullptr) {
       Fail(c, kXmlBadEntity);
       return kTagFailed;
     }
+    AddAttribute(tag, nameStart, nameLength, value, valueLength);  // a scanned name is never empty
     attr = kAttrName;
   }
   for (;;) {
@@ -741,7 +756,7 @@ XmlParser::TagEnd XmlParser::ParseTag(Cursor& c, bool declaration) {
         } else if (declaration && length > 0 && text_[start + length - 1] == '?') {
           --length;
         }
-        if (!StoreValue(nameStart, nameLength, start, length, t.mayHoldEntity)) {
+        if (!StoreValue(tag, nameStart, nameLength, start, length, t.mayHoldEntity)) {
           Fail(c, kXmlBadEntity);
           return kTagFailed;
         }
@@ -882,15 +897,13 @@ content:
 
   // The tag of the element just opened, from after its name.
 tag : {
-  tagAttributeRoom_ = 16;
-  tagAttributes_ = arena_->Reserve<XmlAttribute>(tagAttributeRoom_);
-  tagAttributeCount_ = 0;
-  TagEnd end = ParseTag(c, frame->node->isDeclaration);
-  if (tagAttributeCount_ > 0) {
+  TagAttributes attributes{arena_->Reserve<XmlAttribute>(16), 0, 16};
+  TagEnd end = ParseTag(c, frame->node->isDeclaration, attributes);
+  if (attributes.count > 0) {
     XmlNodeData* node = frame->node;
-    arena_->Commit<XmlAttribute>(tagAttributeCount_);
-    node->attributes = tagAttributes_;
-    node->attributeCount = static_cast<int32_t>(tagAttributeCount_);
+    arena_->Commit<XmlAttribute>(attributes.count);
+    node->attributes = attributes.items;
+    node->attributeCount = static_cast<int32_t>(attributes.count);
     node->attributeCapacity = node->attributeCount;
   }
   if (end == kTagFailed) goto failed;

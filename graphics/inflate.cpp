@@ -517,6 +517,35 @@ class Inflater {
       } while (to < end);
       return;
     }
+    if (dist == 1 || dist == 2 || dist == 4) {
+      // Runs of a byte or a pixel, the most common short distances: the pattern spread into a
+      // word, sixteen bytes a store.
+      if (dist == 1) {
+        word = from[0] * 0x0101010101010101u;
+      } else if (dist == 2) {
+        uint16_t pair;
+        std::memcpy(&pair, from, 2);
+        word = pair * 0x0001000100010001u;
+      } else {
+        uint32_t pixel;
+        std::memcpy(&pixel, from, 4);
+        word = pixel * 0x0000000100000001u;
+      }
+#if defined(__SSE2__)
+      const __m128i pattern = _mm_set1_epi64x(static_cast<long long>(word));
+      do {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), pattern);
+        to += 16;
+      } while (to < end);
+#else
+      do {
+        std::memcpy(to, &word, 8);
+        std::memcpy(to + 8, &word, 8);
+        to += 16;
+      } while (to < end);
+#endif
+      return;
+    }
     CopyMatch(to, dist, length, true);
   }
 

@@ -15,5 +15,9 @@ const char* GetDataRoot();
 // the data root or climbs out of it. Separators may be "\" or "/" in both.
 bool MakeRelativeDataPath(const char* fullPath, std::string* relative);
 
+// In one pass, what ArchiveKey makes of that relative path (the key of archive entries and
+// caches). False, with an empty key, where MakeRelativeDataPath fails or gives an empty path.
+bool MakeDataKey(const char* fullPath, std::string* key);
+
 // The file-system form of a relative data path: the data root with "/" separators.
 std::string NativeDataPath(const std::string& relative);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/data/archive_format.h"
 #include "engine/data/data_path.h"
 #include "engine/data/id_registry.h"
 #include "engine/data/resource_manager.h"
@@ -329,9 +328,8 @@ bool LayerLayout::LoadInclude(const XmlNode& node, LayoutItem* parent) {
   ResourceManager* manager = ResourceManager::Current();
   if (manager == nullptr) return false;
   String path = ResolveSrc(node, "Src", nullptr);
-  std::string relative;
-  if (!MakeRelativeDataPath(path.CStr(), &relative) || relative.empty()) return false;
-  std::string key = ArchiveKey(relative);
+  std::string key;
+  if (!MakeDataKey(path.CStr(), &key)) return false;
   // A file that includes itself through any chain, or includes nested too deep, fails.
   if (static_cast<int>(includeStack_.size()) >= kMaxIncludeDepth || key == sourceKey_ ||
       std::find(includeStack_.begin(), includeStack_.end(), key) != includeStack_.end()) {

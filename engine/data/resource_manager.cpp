@@ -17,9 +17,9 @@ ResourceManager* g_current = nullptr;
 // The cache key of a data path: its place below the program folder, without regard to case or
 // to the separators used. Empty for a path outside the program folder.
 std::string DataKey(const char* fullPath) {
-  std::string relative;
-  if (!MakeRelativeDataPath(fullPath, &relative) || relative.empty()) return std::string();
-  return ArchiveKey(relative);
+  std::string key;
+  MakeDataKey(fullPath, &key);
+  return key;
 }
 
 }  // namespace

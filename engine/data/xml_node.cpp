@@ -125,6 +125,12 @@ const char* XmlNode::GetAttribute(const char* name) const {
   const int32_t count = data_->attributeCount;
   // The keys rule out nearly every other name without touching its text.
   const uint32_t key = XmlNameKey(lower, name, std::strlen(name));
+  uint64_t filter = data_->attributeFilter;
+  if (filter == 0) {
+    for (int32_t i = 0; i < count; ++i) filter |= XmlNameKeyBit(attributes[i].nameKey);
+    data_->attributeFilter = filter;
+  }
+  if (!(filter & XmlNameKeyBit(key))) return nullptr;
   for (int32_t i = 0; i < count; ++i) {
     if (attributes[i].nameKey != key) continue;
     // Attribute names hold no zero byte, so their text compares the whole name.
@@ -202,6 +208,8 @@ XmlAttribute* XmlNode::AddAttribute(const char* name, const char* value) {
   data_->attributes =
       GrowArray(arena, data_->attributes, data_->attributeCount, &data_->attributeCapacity);
   data_->attributes[data_->attributeCount] = attribute;
+  // A filter already made takes the new name in; one not made yet is made from all of them.
+  if (data_->attributeFilter != 0) data_->attributeFilter |= XmlNameKeyBit(attribute.nameKey);
   return &data_->attributes[data_->attributeCount++];
 }
 

@@ -29,6 +29,10 @@ inline uint32_t XmlNameKey(const unsigned char* lower, const char* name, size_t 
   uint32_t saturated = length < 0xFFFFFFu ? static_cast<uint32_t>(length) : 0xFFFFFFu;
   return saturated << 8 | lower[static_cast<unsigned char>(name[0])];
 }
+// The bit of a key in an element's attribute filter.
+inline uint64_t XmlNameKeyBit(uint32_t key) {
+  return uint64_t{1} << ((key + (key >> 8) * 7) & 63);
+}
 
 struct XmlClearSection {
   const char* content;  // NUL-terminated
@@ -54,6 +58,9 @@ struct XmlNodeData {
   XmlNodeData** children;  // each holds one reference to its child
   XmlAttribute* attributes;
   XmlNodeExtras* extras;  // null while the element has neither texts nor sections
+  // The XmlNameKeyBit of every attribute's key, made by the first look-up (0 until then): most
+  // look-ups of a name the element does not have end on it. Documents are read on one thread.
+  uint64_t attributeFilter;
   int32_t refs;
   uint32_t nameLength;
   int32_t childCount;

@@ -182,6 +182,22 @@ TEST(XmlParser, ReadsNothingPastTheGivenLengthOfLongTokens) {
   }
 }
 
+// Look-ups keep a filter of the names an element has, made by the first one: attributes
+// added before and after it are found all the same.
+TEST(XmlParser, AttributesAddedAroundTheFirstLookupAreFound) {
+  XmlNode node = ParseXml("<Image x=\"1\"/>");
+  node.AddAttribute("Before", "b");
+  EXPECT_STREQ(node.GetAttribute("before"), "b");
+  EXPECT_EQ(node.GetAttribute("After"), nullptr);
+  node.AddAttribute("After", "a");
+  EXPECT_STREQ(node.GetAttribute("AFTER"), "a");
+  EXPECT_STREQ(node.GetAttribute("X"), "1");
+  XmlNode built = XmlNode::CreateTop().AddChild("Built", false);
+  EXPECT_EQ(built.GetAttribute("y"), nullptr);
+  built.AddAttribute("y", "2");
+  EXPECT_STREQ(built.GetAttribute("Y"), "2");
+}
+
 TEST(XmlParser, ChildIndexOutsideRangeGivesEmptyNode) {
   XmlNode node = ParseXml("<A><B/><C/></A>");
   ASSERT_EQ(node.ChildCount(), 2);

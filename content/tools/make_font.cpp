@@ -14,10 +14,11 @@
 // Options: --colour RRGGBB (the glyphs' colour, white by default), --outline RRGGBB (a one-pixel
 // outline in that colour), --first CODE and --last CODE (the characters rendered, 33 to 255 by
 // default; the blank is the font's space width, not a glyph).
-// IMAGE is written as PNG (32-bit RGBA, stored deflate blocks) or, for a name ending in .bmp,
+// IMAGE is written as PNG (32-bit RGBA, zlib-compressed) or, for a name ending in .bmp,
 // as a 32-bit BMP; both keep the glyphs' coverage in the alpha channel.
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -134,25 +135,15 @@ void PutChunk(std::vector<uint8_t>* out, const char* type, const std::vector<uin
   PutBigEndian(out, Crc32(typed.data(), typed.size()));
 }
 
-// A zlib stream of stored (uncompressed) deflate blocks.
-std::vector<uint8_t> ZlibStored(const std::vector<uint8_t>& data) {
-  std::vector<uint8_t> out = {0x78, 0x01};
-  size_t at = 0;
-  do {
-    const size_t n = std::min<size_t>(data.size() - at, 65535);
-    const bool last = at + n == data.size();
-    out.push_back(last ? 1 : 0);
-    PutLittleEndian(&out, static_cast<uint32_t>(n), 2);
-    PutLittleEndian(&out, static_cast<uint32_t>(~n & 0xFFFF), 2);
-    out.insert(out.end(), data.begin() + at, data.begin() + at + n);
-    at += n;
-  } while (at < data.size());
-  uint32_t a = 1, b = 0;
-  for (uint8_t byte : data) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
+// A zlib stream of the rows, at the strongest compression: font sheets are mostly empty space.
+std::vector<uint8_t> Zlib(const std::vector<uint8_t>& data) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  std::vector<uint8_t> out(size);
+  if (compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), 9) != Z_OK) {
+    std::fprintf(stderr, "make_font: cannot compress the picture\n");
+    std::exit(1);
   }
-  PutBigEndian(&out, b << 16 | a);
+  out.resize(size);
   return out;
 }
 
@@ -169,7 +160,7 @@ std::vector<uint8_t> EncodePng(Picture& picture) {
     const uint8_t* row = picture.At(0, y);
     rows.insert(rows.end(), row, row + picture.width * 4);
   }
-  PutChunk(&out, "IDAT", ZlibStored(rows));
+  PutChunk(&out, "IDAT", Zlib(rows));
   PutChunk(&out, "IEND", {});
   return out;
 }

@@ -195,6 +195,11 @@ bool LayerLayout::Load(const XmlNode& root) {
 // keeps the element's own parent), a wrapper dropped after the children, and false only for an
 // Include that failed.
 struct LayerLayout::ElementRead {
+  ElementRead() = default;
+  explicit ElementRead(LayoutItem* newParent) : parent(newParent) {}
+  ElementRead(LayoutItem* newParent, std::unique_ptr<LayoutItem> record, bool read = true)
+      : parent(newParent), temporary(std::move(record)), ok(read) {}
+
   LayoutItem* parent = nullptr;
   std::unique_ptr<LayoutItem> temporary;
   bool ok = true;

@@ -510,7 +510,8 @@ bool LevelHud::OnTimer(int id, int index) {
     const bool busy = level->IsBusy() || (flying_ && flying_->IsPlaying()) ||
                       (quickBonus && quickBonus->IsPlaying()) || (score && score->IsPlaying());
     if (busy) return true;
-    level->ShowFinish();
+    // Match-three and similar objects show it from their boards, once the painting is revealed.
+    if (kind_ != kLevelMatch3 && kind_ != kLevelSimilar) level->ShowFinish();
     return false;
   }
   if (id == kSmileTimer) {

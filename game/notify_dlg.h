@@ -19,6 +19,7 @@ class NotifyDlg : public PageDialog {
 
   void SetTitle(const char* text);
   void SetMessage(const char* text);
+  const String& GetLayoutPath() const { return layoutPath_; }
 
  protected:
   // The layout the page is built from.

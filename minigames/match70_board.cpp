@@ -6,6 +6,7 @@
 #include "game/game_ids.h"
 #include "game/player_profile.h"
 #include "graphics/image.h"
+#include "minigames/memory_screen.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ const AnimKeyframe kStrikeAdd[] = {
 Match70Board::Match70Board() : TileGridBoard(kLayoutPath, kTileSimilar, new Match70Grid()) {}
 
 void Match70Board::InitBoard() {
-  extraFadeGroup_ = FindChild(ids::GRP_TILE_MATCHBOX);
+  extraFadeGroup_ = FindLayoutGroup(ids::GRP_TILE_MATCHBOX);
+  minigame::ResetGroup(extraFadeGroup_);
   GetLayoutPoint(&boxOrigin_, ids::POINT_MATCH_TILE);
   ImageInfo info{};
   GetImageSize(ids::IMG_TILE_MATCH_1, &info);

@@ -1,6 +1,7 @@
 #include "minigames/tile_game_screen.h"
 
 #include "engine/core/services.h"
+#include "engine/data/layout_item.h"
 #include "game/game_globals.h"
 #include "game/game_ids.h"
 #include "game/game_menu_dialog.h"
@@ -10,6 +11,7 @@
 #include "game/player_profile.h"
 #include "game/sliding_panel.h"
 #include "game/turn_screens.h"
+#include "minigames/memory_screen.h"
 #include "minigames/tile_grid_board.h"
 
 void TileGameScreen::CreateTileChildren(const char* panelLayout, TileGridBoard* board) {
@@ -18,8 +20,11 @@ void TileGameScreen::CreateTileChildren(const char* panelLayout, TileGridBoard* 
   tileBoard_ = board;
   board_ = board;
   AddLayer(board, 0, 0);
-  board->SetWinFadeLayers(panel_->FindChild(ids::BTN_MENU_PAUSE),
-                          panel_->FindChild(ids::GRP_MINIGAME_GOAL));
+  // The goal is a group of the cached panel layout: a new round shows it opaque again.
+  GroupLayoutItem* goal = panel_->FindLayoutGroup(ids::GRP_MINIGAME_GOAL);
+  minigame::ResetGroup(goal);
+  board->SetWinFadeLayers(panel_->FindChild(ids::BTN_MENU_PAUSE), nullptr);
+  board->SetGoalGroup(goal);
   overlay_ = new SlidingPanel();
   AddLayer(overlay_, 0, 0);
   hud_ = new LevelHud(kind_);

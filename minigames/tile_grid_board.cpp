@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/services.h"
+#include "engine/data/layout_item.h"
 #include "engine/ui/animation_effect.h"
 #include "engine/ui/particle_emitter.h"
 #include "engine/ui/particle_engine.h"
@@ -113,9 +114,10 @@ bool TileGridBoard::Serialize(SaveArchive& archive) {
 
 void TileGridBoard::RebuildTileImage() {
   if (tileImage_) {
-    const Rect& board = grid_->GetBoardRect();
-    const Rect all{0, 0, board.right - board.left, board.bottom - board.top};
-    BlendImageRect(tileImage_, &all, 255, 0x000000);
+    // Opaque black, and the rows in picture order for the drawing onto it: an image drawn on
+    // screen since the last rebuild holds its rows bottom-up, and the composed picture would
+    // come out upside down.
+    tileImage_->Fill(0xFF000000u);
     DrawImageOntoImage(tileImage_, 0, 0, ids::IMG_TILE_GRID_AREA, nullptr, 255);
     DrawImageOntoImage(tileImage_, paintingOffset_.x, paintingOffset_.y, paintingId_, &paintingSrc_,
                        255);
@@ -161,8 +163,9 @@ bool TileGridBoard::Update() {
       winFade_ = winFade_ + delta >= kWinFadeMs ? kWinFadeMs : winFade_ + delta;
       const int alpha = 255 - winFade_ * 255 / kWinFadeMs;
       if (Layer* button = GetWinFadeButton()) button->SetAlpha(alpha);
-      if (Layer* group = GetWinFadeGroup()) group->SetAlpha(alpha);
-      if (extraFadeGroup_) extraFadeGroup_->SetAlpha(alpha);
+      for (GroupLayoutItem* group : {goalGroup_, extraFadeGroup_}) {
+        if (group) group->SetAlpha(alpha);
+      }
       if (winFade_ == kWinFadeMs && !finishShown_ && GetLevel()) {
         finishShown_ = true;
         GetLevel()->ShowFinish();

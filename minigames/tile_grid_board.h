@@ -14,6 +14,7 @@ class Image;
 class ParticleEngine;
 class ScorePopup;
 class TileGameScreen;
+struct GroupLayoutItem;
 
 class TileGridBoard : public GameBoard, public TileGridListener {
  public:
@@ -67,11 +68,18 @@ class TileGridBoard : public GameBoard, public TileGridListener {
   void OnTileRoundLost() override;
   bool OnTileHint(int bit, const char* layoutPath, int row) override;
 
+  // The panel's goal texts, faded out with the pause button while the painting is revealed; a
+  // group of the cached layout, not owned.
+  void SetGoalGroup(GroupLayoutItem* group) { goalGroup_ = group; }
+
   TileGrid* GetGrid() const { return grid_.get(); }
   bool IsWon() const { return won_; }
   int GetPaintingId() const { return paintingId_; }
   bool IsPopupShowing() const { return popupShowing_; }
   int GetIdleTimeLeft() const { return idleTimeLeft_; }
+  int GetWinFade() const { return winFade_; }
+  // The wood over the veiled painting, composed at every change of the wood.
+  Image* GetTileImage() const { return tileImage_; }
 
  protected:
   TileGameScreen* Screen() const;
@@ -89,7 +97,9 @@ class TileGridBoard : public GameBoard, public TileGridListener {
   bool won_ = false;
   int winFade_ = 0;
   bool finishShown_ = false;
-  Layer* extraFadeGroup_ = nullptr;
+  GroupLayoutItem* goalGroup_ = nullptr;
+  // A group of the board's own layout faded with the goal (similar objects' target boxes).
+  GroupLayoutItem* extraFadeGroup_ = nullptr;
   ParticleEngine* explode_[3] = {};
   ParticleEngine* missed_ = nullptr;
   AnimationEffect* wobble_ = nullptr;

@@ -10,6 +10,7 @@
 #include "game/game_application.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
+#include "platform/settings.h"
 #include "platform/window.h"
 
 namespace shots {
@@ -40,6 +41,29 @@ inline void Capture(const std::string& folder, const char* name) {
   const std::string command =
       "xwd -root -silent | /usr/bin/convert xwd:- '" + folder + "/" + name + ".png'";
   if (std::system(command.c_str()) != 0) std::fprintf(stderr, "capture of %s failed\n", name);
+}
+
+// Starts the game in a real window with the switches after the output folder (argv[2] on);
+// false when start-up failed.
+inline bool StartGame(int argc, char** argv) {
+  std::string line = argv[0];
+  for (int i = 2; i < argc; ++i) line += std::string(" ") + argv[i];
+  platform::SetMessageBoxHook(&PrintBox);
+  GameApplication& app = GetGameApplication();
+  app.SetEntryValues(nullptr, line.c_str(), platform::SW_SHOWNORMAL);
+  app.InitPaths();
+  platform::OpenSettings(GetMakerKey().CStr(), GetProductKey().CStr());
+  return app.RegisterWindowClass() && app.Init();
+}
+
+// The folder the captures go to, and a capture after a wait of that many milliseconds.
+inline std::string& OutFolder() {
+  static std::string folder;
+  return folder;
+}
+inline void Shot(const char* name, int waitMs) {
+  Pump(waitMs);
+  Capture(OutFolder(), name);
 }
 
 template <typename T>

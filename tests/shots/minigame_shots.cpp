@@ -1,0 +1,204 @@
+// Plays match-three and similar objects in a real window as a player would, the moves read from
+// the board, and captures the X screen with xwd at each round's start, in the middle of play, at
+// the painting's reveal and the win, and at a lost round's message ("minigame-shots OUTDIR
+// [-no3d]", under Xvfb). A developer's tool, not a test.
+#include <cstdio>
+#include <string>
+
+#include "engine/core/application.h"
+#include "engine/core/services.h"
+#include "game/game_application.h"
+#include "game/game_globals.h"
+#include "game/game_ids.h"
+#include "game/player_list.h"
+#include "game/player_profile.h"
+#include "minigames/match3_board.h"
+#include "minigames/match3_screen.h"
+#include "minigames/match70_board.h"
+#include "minigames/match70_screen.h"
+#include "minigames/mini_game_screens.h"
+#include "tests/minigames/tile_play_strategy.h"
+#include "tests/shots/shots_support.h"
+
+GameApplication& GetGameApplication() {
+  static GameApplication application;
+  return application;
+}
+
+namespace {
+
+void Shot(const std::string& name, int waitMs = 300) {
+  shots::Shot(name.c_str(), waitMs);
+}
+
+// Opens the mini-game of a level as its turn would, with a fresh round.
+TileGameScreen* Open(int level) {
+  PlayerProfile& profile = GetCurrentProfile();
+  profile.level = level;
+  profile.miniGameTurn = true;
+  Dialog* screen = CreateMiniGameScreen(level, false);
+  SwitchToDialog(screen);
+  // The screen takes the top once the one before it has faded out.
+  for (int t = 0; t < 3000 && GetGameApplication().GetEngine().GetTopDialog() != screen; t += 50)
+    shots::Pump(50);
+  return shots::Top<TileGameScreen>();
+}
+
+// Answers a pop-up over the screen with its OK, as a player reads and closes it.
+void ClosePopups(TileGameScreen* screen, const char* shot = nullptr) {
+  for (int i = 0; i < 3; ++i) {
+    Dialog* top = GetGameApplication().GetEngine().GetTopDialog();
+    if (!top || top == screen || screen->IsStopped()) return;
+    if (shot) Shot(shot, 400);
+    shot = nullptr;
+    top->OnCommand(ids::BTN_OK);
+    shots::Pump(500);
+  }
+}
+
+// A click at a cell's centre, then the board's rest.
+void Play(TileGameScreen* screen, tileplay::Move move) {
+  TileGridBoard* board = screen->GetTileBoard();
+  const IntPoint at = board->GetGrid()->CellCentre(move.row, move.column);
+  board->OnMouseMove(0, at.x, at.y);
+  board->OnLButtonDown(0, at.x, at.y);
+  for (int t = 0; t < 6000 && board->GetGrid()->IsBusy(); t += 50) shots::Pump(50);
+}
+
+// Plays match-three for at most that many moves; true while the round goes on.
+bool PlayMatch3(Match3Screen* screen, int moves) {
+  Match3Grid* grid = screen->GetMatch3Board()->GetMatch3();
+  for (int i = 0; i < moves && grid->IsPlaying() && !screen->IsStopped(); ++i) {
+    ClosePopups(screen);
+    const tileplay::Move move = tileplay::ChooseMatch3(*grid);
+    if (!move.Found()) break;
+    Play(screen, move);
+  }
+  return grid->IsPlaying() && !screen->IsStopped();
+}
+
+bool PlayMatch70(Match70Screen* screen, int clicks) {
+  Match70Grid* grid = screen->GetMatch70Board()->GetMatch70();
+  for (int i = 0; i < clicks && grid->IsPlaying() && !screen->IsStopped(); ++i) {
+    ClosePopups(screen);
+    const tileplay::Move move = tileplay::ChooseMatch70(*grid);
+    if (move.Found()) {
+      Play(screen, move);
+    } else {
+      shots::Pump(300);
+    }
+  }
+  return grid->IsPlaying() && !screen->IsStopped();
+}
+
+// The reveal half-way, the revealed painting and the finish title.
+void ShootWin(const char* prefix) {
+  const std::string p = prefix;
+  shots::Pump(900);
+  Shot(p + "_05_reveal", 500);
+  Shot(p + "_06_won", 900);
+  Shot(p + "_07_finish", 1500);
+}
+
+void ShootMatch3() {
+  auto* screen = static_cast<Match3Screen*>(Open(0));
+  if (!screen) return;
+  Shot("m3_01_falling", 1400);
+  shots::Pump(2500);
+  ClosePopups(screen, "m3_02_first_hint");
+  Shot("m3_03_start");
+  PlayMatch3(screen, 6);
+  // The mouse over a group: it pulses.
+  Match3Grid* grid = screen->GetMatch3Board()->GetMatch3();
+  const tileplay::Move hover = tileplay::ChooseMatch3(*grid);
+  if (hover.Found()) {
+    const IntPoint at = grid->CellCentre(hover.row, hover.column);
+    screen->GetMatch3Board()->OnMouseMove(0, at.x, at.y);
+  }
+  Shot("m3_04_mid_game", 450);
+  // Played to the end; a lost board starts the round again (the fill is random here).
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    if (attempt > 0) {
+      screen = static_cast<Match3Screen*>(Open(0));
+      if (!screen) return;
+      shots::Pump(4000);
+    }
+    PlayMatch3(screen, 300);
+    if (!screen->IsStopped()) break;
+    if (attempt == 0) Shot("m3_lost_midway", 800);
+  }
+  ShootWin("m3");
+}
+
+// A random board of this size never runs out of pairs in practice: the loss of a dead board is
+// shown as the board reports it.
+void ShootMatch3Lost() {
+  auto* screen = static_cast<Match3Screen*>(Open(36));
+  if (!screen) return;
+  shots::Pump(4000);
+  Shot("m3_08_round9_start");
+  PlayMatch3(screen, 3);
+  screen->OnBoardLost();
+  Shot("m3_09_no_more_moves", 900);
+}
+
+void ShootMatch70() {
+  auto* screen = static_cast<Match70Screen*>(Open(2));
+  if (!screen) return;
+  Shot("m70_01_falling", 1000);
+  shots::Pump(2800);
+  ClosePopups(screen, "m70_02_first_hint");
+  Shot("m70_03_start");
+  PlayMatch70(screen, 8);
+  // Two wrong clicks: the strikes.
+  Match70Grid* grid = screen->GetMatch70Board()->GetMatch70();
+  for (int i = 0; i < 2; ++i) {
+    ClosePopups(screen);
+    const tileplay::Move miss = tileplay::ChooseMiss(*grid);
+    if (miss.Found()) Play(screen, miss);
+  }
+  ClosePopups(screen, "m70_04_strike_hint");
+  Shot("m70_04_mid_game", 200);
+  PlayMatch70(screen, 400);
+  ClosePopups(screen);
+  ShootWin("m70");
+}
+
+void ShootMatch70Lost() {
+  auto* screen = static_cast<Match70Screen*>(Open(50));
+  if (!screen) return;
+  shots::Pump(4000);
+  Shot("m70_08_round12_start");
+  Match70Grid* grid = screen->GetMatch70Board()->GetMatch70();
+  for (int i = 0; i < 10 && !screen->IsStopped(); ++i) {
+    ClosePopups(screen);
+    const tileplay::Move miss = tileplay::ChooseMiss(*grid);
+    if (miss.Found()) Play(screen, miss);
+  }
+  Shot("m70_09_strikes_lost", 900);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: minigame-shots OUTDIR [game switches]\n");
+    return 2;
+  }
+  shots::OutFolder() = argv[1];
+  if (!shots::StartGame(argc, argv)) {
+    std::fprintf(stderr, "start-up failed\n");
+    return 1;
+  }
+  shots::Pump(6200);
+  PlayerList& players = GetPlayerList();
+  const int id = players.Add("Marigold", 2);
+  players.currentId = id;
+  GetCurrentProfile().Load(id, "Marigold", 2);
+  ShootMatch3();
+  ShootMatch3Lost();
+  ShootMatch70();
+  ShootMatch70Lost();
+  QuitApplication();
+  return GetGameApplication().Run();
+}

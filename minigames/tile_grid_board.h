@@ -98,7 +98,7 @@ class TileGridBoard : public GameBoard, public TileGridListener {
   int winFade_ = 0;
   bool finishShown_ = false;
   GroupLayoutItem* goalGroup_ = nullptr;
-  // A group of the board's own layout faded with the goal (similar objects' target boxes).
+  // A group of the board's own layout faded with the goal (similar objects' tray and strikes).
   GroupLayoutItem* extraFadeGroup_ = nullptr;
   ParticleEngine* explode_[3] = {};
   ParticleEngine* missed_ = nullptr;

@@ -1,6 +1,6 @@
 // The tile games' art: match-three's pieces (emoji on rounded tiles, a sheet of pulse frames per
 // kind), the two bonus pieces, the wood and the grid of the board, the bonus arrows, the idle
-// wobble and the bottom panel.
+// wobble, the bottom panel and its goal plaque.
 #include <cmath>
 
 #include "content/art/art_screens.h"
@@ -189,7 +189,31 @@ std::unique_ptr<Canvas> BottomPanel() {
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
-  style::Parchment(cr, 150, 24, 500, 70, 0);
+  return c;
+}
+
+// The parchment plaque of a mini-game's goal, laid on the bottom panel by the layouts; it fades
+// with the goal's words when the round is won.
+std::unique_ptr<Canvas> GoalPlaque() {
+  auto c = std::make_unique<Canvas>(500, 76);
+  style::Parchment(c->cr(), 0, 0, 500, 76, 0);
+  return c;
+}
+
+// The sunken tray the three target boxes of similar objects stand in.
+std::unique_ptr<Canvas> TargetTray() {
+  auto c = std::make_unique<Canvas>(156, 56);
+  cairo_t* cr = c->cr();
+  RoundedRect(cr, 1, 1, 154, 54, 9);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 56);
+  cairo_pattern_add_color_stop_rgba(g, 0, 0.23, 0.14, 0.06, 0.55);
+  cairo_pattern_add_color_stop_rgba(g, 1, 0.36, 0.23, 0.11, 0.35);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  SetSource(cr, Hex(0x8A6326, 0.8));
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
   return c;
 }
 
@@ -319,6 +343,8 @@ std::vector<ArtImage> MiniGamesArt() {
   images.push_back({"bonus_arrows.png", BonusArrows});
   images.push_back({"wooden_wobble.png", Wobble});
   images.push_back({"minigame_bottom.png", BottomPanel});
+  images.push_back({"minigame_goal_plaque.png", GoalPlaque});
+  images.push_back({"m70_target_tray.png", TargetTray});
   images.push_back({"minigame_backdrop.jpg", Backdrop});
   for (int sheet = 0; sheet < 5; ++sheet) {
     images.push_back({"m70_objects_" + std::to_string(sheet + 1) + ".png",

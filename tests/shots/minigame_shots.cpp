@@ -31,8 +31,8 @@ void Shot(const std::string& name, int waitMs = 300) {
   shots::Shot(name.c_str(), waitMs);
 }
 
-// Opens the mini-game of a level as its turn would, with a fresh round.
-TileGameScreen* Open(int level) {
+// Opens the mini-game of a level as its turn would, with a fresh round; the screen on top.
+Dialog* OpenAny(int level) {
   PlayerProfile& profile = GetCurrentProfile();
   profile.level = level;
   profile.miniGameTurn = true;
@@ -41,7 +41,11 @@ TileGameScreen* Open(int level) {
   // The screen takes the top once the one before it has faded out.
   for (int t = 0; t < 3000 && GetGameApplication().GetEngine().GetTopDialog() != screen; t += 50)
     shots::Pump(50);
-  return shots::Top<TileGameScreen>();
+  return GetGameApplication().GetEngine().GetTopDialog() == screen ? screen : nullptr;
+}
+
+TileGameScreen* Open(int level) {
+  return dynamic_cast<TileGameScreen*>(OpenAny(level));
 }
 
 // Answers a pop-up over the screen with its OK, as a player reads and closes it.
@@ -92,12 +96,12 @@ bool PlayMatch70(Match70Screen* screen, int clicks) {
 }
 
 // The reveal half-way, the revealed painting and the finish title.
-void ShootWin(const char* prefix) {
-  const std::string p = prefix;
-  shots::Pump(900);
-  Shot(p + "_05_reveal", 500);
-  Shot(p + "_06_won", 900);
-  Shot(p + "_07_finish", 1500);
+void ShootWin(TileGameScreen* screen, const std::string& prefix) {
+  TileGridBoard* board = screen->GetTileBoard();
+  for (int t = 0; t < 5000 && !board->IsWon(); t += 20) shots::Pump(20);
+  Shot(prefix + "_05_reveal", 450);
+  Shot(prefix + "_06_won", 900);
+  Shot(prefix + "_07_finish", 1500);
 }
 
 void ShootMatch3() {
@@ -108,6 +112,7 @@ void ShootMatch3() {
   ClosePopups(screen, "m3_02_first_hint");
   Shot("m3_03_start");
   PlayMatch3(screen, 6);
+  ClosePopups(screen);
   // The mouse over a group: it pulses.
   Match3Grid* grid = screen->GetMatch3Board()->GetMatch3();
   const tileplay::Move hover = tileplay::ChooseMatch3(*grid);
@@ -127,7 +132,7 @@ void ShootMatch3() {
     if (!screen->IsStopped()) break;
     if (attempt == 0) Shot("m3_lost_midway", 800);
   }
-  ShootWin("m3");
+  ShootWin(screen, "m3");
 }
 
 // A random board of this size never runs out of pairs in practice: the loss of a dead board is
@@ -138,6 +143,7 @@ void ShootMatch3Lost() {
   shots::Pump(4000);
   Shot("m3_08_round9_start");
   PlayMatch3(screen, 3);
+  shots::Pump(2500);  // a bonus's arrows fly on after the board has settled
   screen->OnBoardLost();
   Shot("m3_09_no_more_moves", 900);
 }
@@ -161,7 +167,7 @@ void ShootMatch70() {
   Shot("m70_04_mid_game", 200);
   PlayMatch70(screen, 400);
   ClosePopups(screen);
-  ShootWin("m70");
+  ShootWin(screen, "m70");
 }
 
 void ShootMatch70Lost() {
@@ -176,6 +182,12 @@ void ShootMatch70Lost() {
     if (miss.Found()) Play(screen, miss);
   }
   Shot("m70_09_strikes_lost", 900);
+}
+
+// Memory and the jigsaw share the bottom panel and its plaque: their first moments.
+void ShootOthers() {
+  if (OpenAny(3)) Shot("mem_01_start", 2500);
+  if (OpenAny(1)) Shot("jig_01_start", 2500);
 }
 
 }  // namespace
@@ -199,6 +211,7 @@ int main(int argc, char** argv) {
   ShootMatch3Lost();
   ShootMatch70();
   ShootMatch70Lost();
+  ShootOthers();
   QuitApplication();
   return GetGameApplication().Run();
 }

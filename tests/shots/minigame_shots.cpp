@@ -121,6 +121,20 @@ void ShootMatch3() {
     screen->GetMatch3Board()->OnMouseMove(0, at.x, at.y);
   }
   Shot("m3_04_mid_game", 450);
+  // Left alone for 15 seconds: the wood of a playable piece wobbles.
+  shots::Pump(15200);
+  Shot("m3_04b_idle_wobble", 1000);
+  // A bonus piece on the board is fired: its arrows in flight.
+  for (int r = 0; r < kTileRows; ++r) {
+    for (int c = 0; c < kTileColumns; ++c) {
+      if (!grid->IsPresent(r, c) || grid->GetPiece(r, c) < Match3Grid::kBonus2Way) continue;
+      const IntPoint at = grid->CellCentre(r, c);
+      screen->GetMatch3Board()->OnLButtonDown(0, at.x, at.y);
+      Shot("m3_04c_bonus_arrows", 450);
+      r = kTileRows;
+      break;
+    }
+  }
   // Played to the end; a lost board starts the round again (the fill is random here).
   for (int attempt = 0; attempt < 4; ++attempt) {
     if (attempt > 0) {

@@ -94,15 +94,22 @@ inline Move ChooseMatch70(const Match70Grid& grid) {
   return onBroken;
 }
 
-// An object that is none of the targets: a strike.
-inline Move ChooseMiss(const Match70Grid& grid) {
+// An object that is none of the targets: a strike. lookAlike: one of a target's family when the
+// board holds one.
+inline Move ChooseMiss(const Match70Grid& grid, bool lookAlike = false) {
+  Move any;
   for (int r = 0; r < kTileRows; ++r) {
     for (int c = 0; c < kTileColumns; ++c) {
-      if (grid.IsPresent(r, c) && !grid.IsColumnBusy(c) && !grid.IsTarget(grid.GetPiece(r, c)))
-        return Move{r, c};
+      const int kind = grid.GetPiece(r, c);
+      if (!grid.IsPresent(r, c) || grid.IsColumnBusy(c) || grid.IsTarget(kind)) continue;
+      if (!lookAlike) return Move{r, c};
+      if (!any.Found()) any = Move{r, c};
+      for (int b = 0; b < Match70Grid::kBoxes; ++b) {
+        if (Match70Grid::Family(grid.GetTarget(b)) == Match70Grid::Family(kind)) return Move{r, c};
+      }
     }
   }
-  return Move{};
+  return any;
 }
 
 }  // namespace tileplay

@@ -172,12 +172,12 @@ void ShootMatch70() {
   PlayMatch70(screen, 8);
   // Two wrong clicks: the strikes.
   Match70Grid* grid = screen->GetMatch70Board()->GetMatch70();
+  ClosePopups(screen);
   for (int i = 0; i < 2; ++i) {
-    ClosePopups(screen);
-    const tileplay::Move miss = tileplay::ChooseMiss(*grid);
+    const tileplay::Move miss = tileplay::ChooseMiss(*grid, i == 1);
     if (miss.Found()) Play(screen, miss);
+    ClosePopups(screen, i == 0 ? "m70_04a_strike_hint" : "m70_04b_look_alike_hint");
   }
-  ClosePopups(screen, "m70_04_strike_hint");
   Shot("m70_04_mid_game", 200);
   PlayMatch70(screen, 400);
   ClosePopups(screen);
@@ -221,6 +221,9 @@ int main(int argc, char** argv) {
   const int id = players.Add("Marigold", 2);
   players.currentId = id;
   GetCurrentProfile().Load(id, "Marigold", 2);
+  // A new player's pop-ups, whatever an earlier run of the tool left in the data folder.
+  GetCurrentProfile().hintBits = 0;
+  GetCurrentProfile().firstTimeHints = true;
   ShootMatch3();
   ShootMatch3Lost();
   ShootMatch70();

@@ -13,50 +13,30 @@
 #include "minigames/match70_board.h"
 #include "minigames/match70_screen.h"
 #include "minigames/mini_game_screens.h"
-#include "tests/minigames/minigame_screen_fixture.h"
 #include "tests/minigames/tile_play_strategy.h"
+#include "tests/minigames/tile_screen_fixture.h"
 
 namespace {
 
-constexpr const char* kBoardRect =
-    "<Constant ID=\"RECT_TILEGRID_DIMENSIONS\" Type=\"RECT\" Left=\"106\" Top=\"66\" "
-    "Right=\"694\" Bottom=\"402\"/>\n";
 constexpr const char* kGoal =
     "<Group ID=\"GRP_MINIGAME_GOAL\"><Text FontID=\"FONT_T\" x=\"400\" y=\"450\" "
     "Display=\"Goal\"/></Group>\n";
 
-class TilePlayTest : public MiniGameScreenTest {
+class TilePlayTest : public TileScreenTest {
  protected:
   void SetUp() override {
-    MiniGameScreenTest::SetUp();
+    TileScreenTest::SetUp();
     if (HasFatalFailure()) return;
-    std::string match3 = kBoardRect;
-    const char* pieces[8] = {"IMG_TILE_M3_1",     "IMG_TILE_M3_2",   "IMG_TILE_M3_3",
-                             "IMG_TILE_M3_4",     "IMG_TILE_M3_5",   "IMG_TILE_M3_6",
-                             "IMG_TILE_M3_HORIZ", "IMG_TILE_M3_4WAY"};
-    for (int k = 0; k < 8; ++k) {
-      WriteImage("Data/Test/piece" + std::to_string(k) + ".tga", 136, k < 6 ? 182 : 228);
-      match3 += std::string("<Image ID=\"") + pieces[k] + "\" Src=\"Test\\piece" +
-                std::to_string(k) + ".tga\"/>\n";
-    }
     // The wood: one colour over the whole board, so a cell shows whether it has wood.
     WriteImage("Data/Test/face.tga", 588, 336);
-    match3 += "<Image ID=\"IMG_TILE_FACE\" Src=\"Test\\face.tga\"/>\n";
-    Write("Data\\GameBoardMatch3.xml", match3);
-    std::string match70 = std::string(kBoardRect) +
-                          "<Constant ID=\"POINT_MATCH_TILE\" Type=\"POINT\" x=\"300\" y=\"450\"/>\n"
-                          "<Group ID=\"GRP_TILE_MATCHBOX\"><Text FontID=\"FONT_T\" x=\"300\" "
-                          "y=\"430\" Display=\"Boxes\"/></Group>\n";
-    for (int k = 0; k < 5; ++k) {
-      WriteImage("Data/Test/objects" + std::to_string(k) + ".tga", 359, 359);
-      match70 += "<Image ID=\"IMG_TILE_MATCH_" + std::to_string(k + 1) + "\" Src=\"Test\\objects" +
-                 std::to_string(k) + ".tga\"/>\n";
-    }
-    Write("Data\\GameBoardMatch70.xml", match70);
+    WriteMatch3Layouts("<Image ID=\"IMG_TILE_FACE\" Src=\"Test\\face.tga\"/>\n");
+    WriteMatch70Layouts(
+        "<Group ID=\"GRP_TILE_MATCHBOX\"><Text FontID=\"FONT_T\" x=\"300\" y=\"430\" "
+        "Display=\"Boxes\"/></Group>\n");
     for (const char* panel :
          {"Data\\GameBoardMatch3Bottom.xml", "Data\\GameBoardMatch70Bottom.xml"})
       Write(panel, ButtonXml("BTN_MENU_PAUSE", 686, 526) + kGoal);
-    // Each lost message of its own, told apart by the dialog's layout.
+    // The lost messages with the texts a message box needs, told apart by their layouts.
     const std::string lost =
         "<Text ID=\"TEXT_TITLE\" FontID=\"FONT_T\" x=\"400\" y=\"200\" Display=\"Lost\"/>\n"
         "<Text ID=\"TEXT_MESSAGE\" FontID=\"FONT_T\" x=\"400\" y=\"250\" Display=\"\"/>\n" +

@@ -18,7 +18,9 @@ class TileBoardSoundTest : public TileScreenTest {
   void SetUp() override {
     TileScreenTest::SetUp();
     if (HasFatalFailure()) return;
-    WriteSilence("Data/Test/wood.wav", 4);
+    // The copies play in real time on the audio device: a minute outlasts the test even on a
+    // machine so loaded that its frames take seconds.
+    WriteSilence("Data/Test/wood.wav", 60);
     WriteMatch3Layouts("<Sound ID=\"IDR_OGG_WOOD_BREAK\" Src=\"Test\\wood.wav\"/>\n");
     GetCurrentProfile().level = 4;  // round 1: rows 1-5, every column
   }

@@ -2,12 +2,14 @@
 
 #include "engine/core/services.h"
 #include "game/game_globals.h"
+#include "game/game_paths.h"
 #include "game/high_score_table.h"
 #include "game/main_menu.h"
 #include "game/player_list.h"
 #include "game/player_profile.h"
 #include "game/scene_object_list.h"
 #include "game/splash_dialog.h"
+#include "platform/files.h"
 
 namespace GameHooks {
 
@@ -20,6 +22,8 @@ void CreateMainMenu() {
 }
 
 void LoadGameState() {
+  // A save cut short by a kill or a power loss leaves its temporary file beside the good one.
+  platform::RemoveStaleReplacements(platform::ToNativePath(GetGameDataFolder().CStr()));
   PlayerList& players = GetPlayerList();
   players.Load();
   if (players.currentId != -1) {

@@ -20,6 +20,9 @@ bool IsTimeCoin(const SceneObject& o) {
   return o.active && o.HoldsCoin() && (o.id == 2 || o.id == 3);
 }
 
+// The largest distance of an element from the picture's corner that is kept.
+constexpr int kMaxPosition = 1 << 20;
+
 // The other difficulties to draw from when one runs short, nearest first.
 constexpr int kFallbacks[3][2] = {{1, 2}, {2, 0}, {1, 0}};
 
@@ -54,6 +57,10 @@ void SceneObjectList::ParseElements(const XmlNode& root) {
       int x = 0, y = 0;
       // An element without a position has nowhere to be drawn.
       const bool placed = ReadIntAttribute(&x, node, "x") && ReadIntAttribute(&y, node, "y");
+      // Far beyond any picture, but small enough that a position plus an image's size, and a
+      // click minus a position, stay within an int.
+      x = x < -kMaxPosition ? -kMaxPosition : x > kMaxPosition ? kMaxPosition : x;
+      y = y < -kMaxPosition ? -kMaxPosition : y > kMaxPosition ? kMaxPosition : y;
       if (id != -1 && placed) {
         auto o = std::make_unique<SceneObject>();
         o->id = id;
@@ -425,7 +432,14 @@ bool SceneObjectList::ReadState(SaveArchive& archive, SceneObject* list[kListSiz
     archive.SerializeInt16(&place);
     list[i] = ObjectAt(place);
     if (list[i] == nullptr || !list[i]->selected || list[i]->group > 1) fits = false;
+    // The same object twice would leave a listed name that can never be found.
+    for (int j = 0; j < i && fits; ++j) fits = list[j] != list[i];
   }
+  // Every object to find is on the list: one that is not could never be found knowingly, and
+  // the level would never end (a scene changed under its save gives such records).
+  int listedCount = 0;
+  for (const auto& o : objects_) listedCount += o->selected && o->group <= 1 ? 1 : 0;
+  if (listedCount != kListSize) fits = false;
   return fits;
 }
 

@@ -106,7 +106,8 @@ class SceneObjectList : public XmlDocument {
   // The level save's scene records (both directions, by the archive's mode). Reading resets the
   // selection first. False when what was read does not fit this scene (a record naming an
   // element that is neither findable nor a coin place, a coin kind outside 0-5, a list entry
-  // that is not a selected single or head); the level should then start fresh.
+  // that is not a selected single or head, the same entry twice, an object to find that is not
+  // on the list); the level should then start fresh.
   bool SerializeState(SaveArchive& archive, SceneObject* list[kListSize]);
   void WriteState(SaveArchive& archive, SceneObject* const list[kListSize]) const;
   bool ReadState(SaveArchive& archive, SceneObject* list[kListSize]);

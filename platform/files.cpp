@@ -315,6 +315,38 @@ void FileReplacer::Abandon() {
   }
 }
 
+namespace {
+
+// The name FileReplacer::Begin gives a temporary file: ".<name>.XXXXXX", mkstemp's letters.
+bool IsReplacementName(const char* name) {
+  const size_t length = strlen(name);
+  if (length < 9 || name[0] != '.' || name[length - 7] != '.') return false;
+  for (size_t i = length - 6; i < length; ++i) {
+    const char c = name[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RemoveStaleReplacements(const std::string& folder) {
+  const std::string native = ToNativePath(folder);
+  DIR* dir = opendir(native.empty() ? "." : native.c_str());
+  if (dir == nullptr) return 0;
+  int removed = 0;
+  while (const dirent* entry = readdir(dir)) {
+    if (!IsReplacementName(entry->d_name)) continue;
+    const std::string path = JoinPath(native, entry->d_name);
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(path.c_str()) == 0) {
+      ++removed;
+    }
+  }
+  closedir(dir);
+  return removed;
+}
+
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
   FileReplacer replacer;
   FILE* stream = replacer.Begin(path);

@@ -64,4 +64,10 @@ class FileReplacer {
 // The whole file through a FileReplacer.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
 
+// Deletes the temporary files of replacements that never committed (the process was killed or
+// the machine lost power while writing) from a folder: every regular file named "." + a name +
+// "." + six letters or digits. Only for a folder of this program's own files, at a start when
+// nothing of it is being written. Returns how many were deleted.
+int RemoveStaleReplacements(const std::string& folder);
+
 }  // namespace platform

@@ -363,8 +363,11 @@ void OpenSettings(const std::string& maker, const std::string& product) {
     OpenSettingsFiles(std::string(), std::string());
     return;
   }
-  const std::string tail = "/" + safe_maker + "/" + safe_product + "/settings.txt";
-  OpenSettingsFiles(GetUserConfigHome() + tail, "/etc/xdg" + tail);
+  const std::string folder = "/" + safe_maker + "/" + safe_product;
+  // A write cut short by a kill or a power loss leaves its temporary file beside the good one.
+  RemoveStaleReplacements(GetUserConfigHome() + folder);
+  OpenSettingsFiles(GetUserConfigHome() + folder + "/settings.txt",
+                    "/etc/xdg" + folder + "/settings.txt");
 }
 
 void OpenSettingsFiles(const std::string& currentUserFile, const std::string& localMachineFile) {

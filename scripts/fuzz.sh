@@ -21,7 +21,8 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for exe in build-fuzz/bin/fuzz_*; do
     name="${exe##*/fuzz_}"
-    [ "$name" = make_seeds ] || [ "$name" = demo_images ] || targets+=("$name")
+    case "$name" in make_seeds | make_game_seeds | demo_images) continue ;; esac
+    targets+=("$name")
   done
 fi
 

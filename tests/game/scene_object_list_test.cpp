@@ -126,6 +126,25 @@ TEST(SceneObjectList, ReadsObjectsAtAnyDepthWithTheirAttributes) {
   EXPECT_EQ(scene->CandidateCount(2), 1);
 }
 
+TEST(SceneObjectList, FarPositionsAreHeldSoThatPaintingAndHitsStayInRange) {
+  auto scene = Parse("<scene>" + Element("T_FAR", 2147483647, -2147483647, "Far") +
+                     "<Object ID=\"BONUS_COIN\" x=\"2147483647\" y=\"2147483647\"/></scene>");
+  ASSERT_NE(scene, nullptr);
+  ASSERT_EQ(scene->ObjectCount(), 2);
+  SceneObject* coin = scene->ObjectAt(0);
+  SceneObject* far = scene->ObjectAt(1);
+  EXPECT_EQ(far->left, 1 << 20);
+  EXPECT_EQ(far->top, -(1 << 20));
+  coin->id = 2;  // a coin in the place
+  coin->active = true;
+  FakeSurface surface;
+  surface.pictures[far->id] = {60, 50, Rect{0, 0, 60, 50}};
+  scene->DrawScene(&surface, true);
+  EXPECT_EQ(far->right, (1 << 20) + 60);
+  EXPECT_EQ(coin->bottom, (1 << 20) + SceneObjectList::kCoinSize);
+  EXPECT_EQ(scene->HitTest(-2147483647, 2147483647, surface), nullptr);
+}
+
 TEST(SceneObjectList, OnlyTheRootSceneMakesADocument) {
   EXPECT_EQ(CreateSceneDocument("Layer"), nullptr);
   EXPECT_EQ(CreateSceneDocument("scenery"), nullptr);
@@ -510,6 +529,37 @@ TEST(SceneState, TheRecordsMustEndInTheEndMark) {
     bad[end + 1] = static_cast<uint8_t>(value);
     EXPECT_FALSE(restore(bad));
   }
+}
+
+TEST_F(SceneStateTest, AListEntryTwiceOrASelectedObjectOffTheListIsRefused) {
+  const std::vector<uint8_t> good = Save();
+  const size_t listAt = good.size() - 24;
+  // The same object in the first two list places: the second name could never be found.
+  std::vector<uint8_t> twice = good;
+  twice[listAt + 2] = twice[listAt];
+  twice[listAt + 3] = twice[listAt + 1];
+  // A record selecting a findable object the list does not name, in its walking-order place
+  // among the records: the level could never be finished knowingly.
+  int extra = -1;
+  for (int place = 0; place < scene_->ObjectCount() && extra < 0; ++place) {
+    const SceneObject* o = scene_->ObjectAt(place);
+    if (o->findable && o->group == 0 && !o->selected) extra = place;
+  }
+  ASSERT_GE(extra, 0);
+  std::vector<uint8_t> offList = good;
+  size_t at = 0;
+  for (;;) {
+    const int place = (good[at] << 8) | good[at + 1];
+    if (place == 0xFFFF || place > extra) break;
+    at += scene_->ObjectAt(place)->coinPlace ? 5 : 3;
+  }
+  offList.insert(offList.begin() + static_cast<std::ptrdiff_t>(at),
+                 {static_cast<uint8_t>(extra >> 8), static_cast<uint8_t>(extra), 1});
+
+  SceneObject* restored[12];
+  EXPECT_FALSE(Restore(twice, restored));
+  EXPECT_FALSE(Restore(offList, restored));
+  EXPECT_TRUE(Restore(good, restored));
 }
 
 }  // namespace

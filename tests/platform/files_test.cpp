@@ -198,4 +198,23 @@ TEST_F(FileReplacerTest, FailuresAreReportedAndKeepTheOldFile) {
 }
 
 }  // namespace
+TEST_F(FileReplacerTest, AStartRemovesOnlyTheTemporaryFilesOfInterruptedReplacements) {
+  // What a kill during a save leaves: the replacement's temporary file beside the good one.
+  tmp_.Write(".save.dat.Ab3xY9", "half");
+  tmp_.Write(".list.usr.000000", "");
+  // Not such files: other letters, another length, hidden files, a folder, a link.
+  tmp_.Write(".save.dat.Ab3x-9", "x");
+  tmp_.Write(".save.dat.Ab3xY", "x");
+  tmp_.Write(".profile", "x");
+  tmp_.Write("save.dat.Ab3xY9", "x");
+  std::filesystem::create_directory(tmp_ / ".folder.ABCDEF");
+  std::filesystem::create_symlink(tmp_ / "save.dat", tmp_ / ".link.ABCDEF");
+  EXPECT_EQ(RemoveStaleReplacements(tmp_.path()), 2);
+  EXPECT_FALSE(std::filesystem::exists(tmp_ / ".save.dat.Ab3xY9"));
+  EXPECT_FALSE(std::filesystem::exists(tmp_ / ".list.usr.000000"));
+  EXPECT_EQ(ReadText(tmp_ / "save.dat"), "old");
+  EXPECT_EQ(EntriesIn(tmp_.path()), 7u);
+  EXPECT_EQ(RemoveStaleReplacements(tmp_ / "absent"), 0);
+}
+
 }  // namespace platform

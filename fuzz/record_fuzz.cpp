@@ -20,7 +20,7 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-std::vector<uint8_t> ReadAll(const String& path) {
+[[maybe_unused]] std::vector<uint8_t> ReadAll(const String& path) {
   std::vector<uint8_t> bytes;
   platform::ReadWholeFile(path.CStr(), &bytes);
   return bytes;

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # The long soak: the scripted player (tests/soak/soak_player.cpp) plays the real game for the
-# given number of seconds (default 3600) on both drawing paths side by side, in the build with
-# AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/, as scripts/test.sh makes
-# it). Each run checks that the resident size at the end is within 10% of the size after the
-# first minute, that no frame outside a loading took over 50 ms, and ends at the first
-# sanitizer report. Logs go to build-sanitize/soak/; exits non-zero when a run failed.
+# given number of seconds (default 3600) on both drawing paths side by side, in an optimised
+# build with AddressSanitizer and UndefinedBehaviorSanitizer of its own (build-soak/). Each run
+# checks that the resident size at the end is within 10% of the size after the first minute
+# (taken once every level it plays has been played once), that no frame outside a loading took
+# over 50 ms of work, and ends at the first sanitizer report. Logs go to build-soak/soak/;
+# exits non-zero when a run failed.
 #   bash scripts/soak.sh [seconds] [seed]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 seconds="${1:-3600}"
 seed="${2:-7}"
-build=build-sanitize
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCL_SANITIZE=ON >/dev/null
+build=build-soak
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCL_SANITIZE=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target soak-player game_content
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

@@ -1,17 +1,24 @@
-// soak-player SECONDS [SEED] [-no3d]: a scripted player. It starts the real game on a fresh user
-// folder (SDL's dummy video driver gives it a window without a display) and plays it for that
-// many seconds of wall time: from the main menu into hidden-object levels and every kind of
-// mini-game, clicking through the window's message queue what a player would click (the listed
-// objects, coins, a few misses, tiles, cards, jigsaw pieces dragged to their places), pausing
-// into the game menu and back, and leaving through the main menu so that every level is saved
-// on the way out. Every choice comes from the seed.
+// soak-player SECONDS [SEED] [-no3d] [--no-frame-limit]: a scripted player. It starts the real
+// game on a fresh user folder (SDL's dummy video driver gives it a window without a display) and
+// plays it for that many seconds of wall time: from the main menu into hidden-object levels and
+// every kind of mini-game, clicking through the window's message queue what a player would click
+// (the listed objects, coins, a few misses, tiles, cards, jigsaw pieces dragged to their places),
+// pausing into the game menu and back, and leaving through the main menu so that every level is
+// saved on the way out. Every choice comes from the seed.
 //
 // At the end it reports and checks: the resident size at the end within 10% of the size after
-// the first minute (or after a third of a shorter run), and no frame over 50 ms outside a
-// loading (the two seconds after a screen change). Exit code 0 when both hold; a sanitizer
-// report ends the process on its own.
+// the first minute (a third of a shorter run), taken no earlier than the end of the first tour
+// of the levels it plays (the engine keeps every layout it has read, and the images a layout
+// loads at once, for the rest of the run, so the first visit of each place grows the memory by
+// design; a leak shows as growth over the repeated visits that follow), and no frame over 50 ms
+// of work outside a loading (the two seconds after a screen change; --no-frame-limit leaves
+// frames unchecked). The wall time of the frames is reported too, which on a shared machine
+// also holds the time other programs took. Exit code 0 when both hold; a sanitizer report ends
+// the process on its own.
+#include <malloc.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +27,7 @@
 #include <filesystem>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/base/random.h"
 #include "engine/core/application.h"
@@ -64,10 +72,19 @@ using platform::WM_LBUTTONUP;
 using platform::WM_MOUSEMOVE;
 
 constexpr int kLoadingMs = 2000;
-constexpr int kFrameLimitMs = 50;
+// 0: frames are not checked (a build whose code runs several times slower than the game's).
+int g_frameLimitMs = 50;
 
 int AnswerYes(platform::WindowHandle, const char*, const char*, uint32_t flags) {
   return (flags & platform::MB_YESNO) ? platform::IDYES : platform::IDOK;
+}
+
+// The main thread's processor time: a frame's own work, which the other programs of a busy
+// machine do not lengthen as they lengthen its wall time.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
 long ResidentKb() {
@@ -81,7 +98,18 @@ long ResidentKb() {
 
 class Player {
  public:
-  Player(double seconds, unsigned seed) : seconds_(seconds) { SeedRandom(seed); }
+  Player(double seconds, unsigned seed) : seconds_(seconds) {
+    SeedRandom(seed);
+    // The levels played over and over. A short run: two locations and the four kinds of
+    // mini-game (levels 4 to 7); a run of twenty minutes or more: every location's scene and
+    // its level's mini-game (levels 0 to 19 hold each location once).
+    const int first = seconds < 1200 ? 4 : 0;
+    const int last = seconds < 1200 ? 7 : 19;
+    for (int level = first; level <= last; ++level) {
+      if (seconds >= 1200 || level % 2 == 0) tour_.push_back({level, false});
+      tour_.push_back({level, true});
+    }
+  }
 
   int Run();
 
@@ -113,12 +141,19 @@ class Player {
   bool CloseDialogsAbove(GameLevel* level);
   void PauseAndResume(GameLevel* level);
 
+  struct Turn {
+    int level;
+    bool miniGame;
+  };
+  std::vector<Turn> tour_;
+  // When the tour had been played once (-1 before), and when the reference size was taken.
+  double touredAt_ = -1, sampledAt_ = 0;
   double seconds_;
   Clock::time_point start_;
   Clock::time_point loadingUntil_;
   Dialog* lastTop_ = nullptr;
-  long frames_ = 0, slowFrames_ = 0;
-  double slowest_ = 0;
+  long frames_ = 0, slowFrames_ = 0, slowWallFrames_ = 0;
+  double slowest_ = 0, slowestWall_ = 0;
   long firstMinuteKb_ = 0;
   double nextReport_ = 60;
   int scenes_ = 0, miniGames_ = 0, clicks_ = 0, found_ = 0;
@@ -135,25 +170,33 @@ void Player::Pump(int ms) {
       continue;
     }
     const Clock::time_point before = Clock::now();
+    const double cpuBefore = ThreadCpuMs();
     GetEngine().Tick();
+    const double cpuMs = ThreadCpuMs() - cpuBefore;
     const Clock::time_point after = Clock::now();
     ++frames_;
     if (TopDialog() != lastTop_) {
       lastTop_ = TopDialog();
       Loading();
     }
-    const double frameMs = std::chrono::duration<double, std::milli>(after - before).count();
+    const double wallMs = std::chrono::duration<double, std::milli>(after - before).count();
     if (after > loadingUntil_) {
-      if (frameMs > slowest_) slowest_ = frameMs;
-      if (frameMs > kFrameLimitMs) {
+      if (wallMs > slowestWall_) slowestWall_ = wallMs;
+      if (cpuMs > slowest_) slowest_ = cpuMs;
+      if (wallMs > g_frameLimitMs) ++slowWallFrames_;
+      if (g_frameLimitMs > 0 && cpuMs > g_frameLimitMs) {
         ++slowFrames_;
-        std::fprintf(stderr, "slow frame: %.1f ms at %.1f s\n", frameMs, Elapsed());
+        std::fprintf(stderr, "slow frame: %.1f ms of work (%.1f ms wall) at %.1f s\n", cpuMs,
+                     wallMs, Elapsed());
       }
     }
-    if (firstMinuteKb_ == 0 && Elapsed() >= sampleAt) firstMinuteKb_ = ResidentKb();
+    if (firstMinuteKb_ == 0 && touredAt_ >= 0 && Elapsed() >= sampleAt) {
+      firstMinuteKb_ = ResidentKb();
+      sampledAt_ = Elapsed();
+    }
     if (Elapsed() >= nextReport_) {
-      std::printf("soak: %4.0f s, resident %ld kB, %d scenes, %d mini-games\n", Elapsed(),
-                  ResidentKb(), scenes_, miniGames_);
+      std::printf("soak: %4.0f s, resident %ld kB (heap in use %zu kB), %d scenes, %d mini-games\n",
+                  Elapsed(), ResidentKb(), mallinfo2().uordblks / 1024, scenes_, miniGames_);
       std::fflush(stdout);
       nextReport_ += 60;
     }
@@ -224,7 +267,7 @@ void Player::PauseAndResume(GameLevel* level) {
 void Player::PlayScene(HiddenObjectLevel* level) {
   ++scenes_;
   HiddenObjectBoard* board = level->GetSceneBoard();
-  const Clock::time_point end = Clock::now() + std::chrono::seconds(14);
+  const Clock::time_point end = Clock::now() + std::chrono::seconds(10);
   for (int step = 0; Clock::now() < end && !TimeUp(); ++step) {
     if (!CloseDialogsAbove(level)) return;
     if (step == 5) PauseAndResume(level);
@@ -254,7 +297,7 @@ void Player::PlayScene(HiddenObjectLevel* level) {
 void Player::PlayTiles(TileGameScreen* screen) {
   ++miniGames_;
   TileGridBoard* board = screen->GetTileBoard();
-  const Clock::time_point end = Clock::now() + std::chrono::seconds(12);
+  const Clock::time_point end = Clock::now() + std::chrono::seconds(8);
   for (int step = 0; Clock::now() < end && !TimeUp(); ++step) {
     if (!CloseDialogsAbove(screen)) return;
     if (step == 8) PauseAndResume(screen);
@@ -274,7 +317,7 @@ void Player::PlayTiles(TileGameScreen* screen) {
 void Player::PlayMemory(MemoryScreen* screen) {
   ++miniGames_;
   MemoryBoard* board = screen->GetMemoryBoard();
-  const Clock::time_point end = Clock::now() + std::chrono::seconds(12);
+  const Clock::time_point end = Clock::now() + std::chrono::seconds(8);
   for (int step = 0; Clock::now() < end && !TimeUp(); ++step) {
     if (!CloseDialogsAbove(screen)) return;
     if (step == 8) PauseAndResume(screen);
@@ -290,7 +333,7 @@ void Player::PlayMemory(MemoryScreen* screen) {
 void Player::PlayJigsaw(JigsawScreen* screen) {
   ++miniGames_;
   JigsawBoard* board = screen->GetJigsawBoard();
-  const Clock::time_point end = Clock::now() + std::chrono::seconds(12);
+  const Clock::time_point end = Clock::now() + std::chrono::seconds(8);
   for (int step = 0; Clock::now() < end && !TimeUp(); ++step) {
     if (!CloseDialogsAbove(screen)) return;
     if (step == 6) PauseAndResume(screen);
@@ -311,9 +354,9 @@ void Player::PlayJigsaw(JigsawScreen* screen) {
 
 void Player::PlayTurn(int turn) {
   PlayerProfile& profile = GetCurrentProfile();
-  // Every location and every kind of mini-game in turn, from the seed.
-  profile.level = (turn * 7 + Random(4)) % 59;
-  profile.miniGameTurn = turn % 2 == 1;
+  const Turn& next = tour_[turn % tour_.size()];
+  profile.level = next.level;
+  profile.miniGameTurn = next.miniGame;
   // As the map starts a turn, resuming the level's save when there is one.
   const bool resume = Random(2) == 0;
   Loading();
@@ -355,22 +398,29 @@ int Player::Run() {
     std::fprintf(stderr, "soak: no player could be made\n");
     return 3;
   }
-  for (int turn = 0; !TimeUp(); ++turn) PlayTurn(turn);
+  for (int turn = 0; !TimeUp(); ++turn) {
+    if (turn == static_cast<int>(tour_.size())) touredAt_ = Elapsed();
+    PlayTurn(turn);
+  }
   const long endKb = ResidentKb();
   const double growth = firstMinuteKb_ > 0 ? 100.0 * (endKb - firstMinuteKb_) / firstMinuteKb_ : 0;
   std::printf(
       "soak: %.0f s, %ld frames, %d scenes, %d mini-games, %d clicks (%d aimed at objects); "
-      "resident %ld kB after the first part, %ld kB at the end (%+.1f%%); slowest frame outside "
-      "loading %.1f ms, %ld over %d ms\n",
-      Elapsed(), frames_, scenes_, miniGames_, clicks_, found_, firstMinuteKb_, endKb, growth,
-      slowest_, slowFrames_, kFrameLimitMs);
+      "resident %ld kB at %.0f s, %ld kB at the end (%+.1f%%); outside loading the "
+      "slowest frame took %.1f ms of work (%ld over %d ms) and %.1f ms of wall time (%ld over)\n",
+      Elapsed(), frames_, scenes_, miniGames_, clicks_, found_, firstMinuteKb_, sampledAt_, endKb,
+      growth, slowest_, slowFrames_, g_frameLimitMs, slowestWall_, slowWallFrames_);
   bool ok = true;
   if (growth > 10.0) {
     std::fprintf(stderr, "soak: the resident size grew by %.1f%%\n", growth);
     ok = false;
   }
   if (slowFrames_ > 0) {
-    std::fprintf(stderr, "soak: %ld frames over %d ms\n", slowFrames_, kFrameLimitMs);
+    std::fprintf(stderr, "soak: %ld frames over %d ms\n", slowFrames_, g_frameLimitMs);
+    ok = false;
+  }
+  if (firstMinuteKb_ == 0) {
+    std::fprintf(stderr, "soak: too short a run to play the levels through once\n");
     ok = false;
   }
   if (scenes_ == 0 || miniGames_ == 0) {
@@ -384,14 +434,16 @@ int Player::Run() {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: soak-player SECONDS [SEED] [-no3d]\n");
+    std::fprintf(stderr, "usage: soak-player SECONDS [SEED] [-no3d] [--no-frame-limit]\n");
     return 2;
   }
   const double seconds = std::atof(argv[1]);
   unsigned seed = 1;
   std::string line = argv[0];
   for (int i = 2; i < argc; ++i) {
-    if (argv[i][0] == '-')
+    if (std::string(argv[i]) == "--no-frame-limit")
+      g_frameLimitMs = 0;
+    else if (argv[i][0] == '-')
       line += std::string(" ") + argv[i];
     else
       seed = static_cast<unsigned>(std::strtoul(argv[i], nullptr, 10));

@@ -152,7 +152,9 @@ TEST(KillSafety, EveryFileIsTheLastGoodOrTheNewOneAfterEachKill) {
       // never newer than the file written before it in each round of saves: each file is whole
       // and is the last good one or the new one, nothing in between.
       EXPECT_GE(order[i], before[i]) << "file " << i << " went back after kill " << kill;
-      if (i > 0) EXPECT_LE(order[i], order[i - 1]) << "file " << i << " after kill " << kill;
+      if (i > 0) {
+        EXPECT_LE(order[i], order[i - 1]) << "file " << i << " after kill " << kill;
+      }
     }
     advanced += now.profile > last.profile ? 1 : 0;
     last = now;

@@ -15,6 +15,7 @@
 // frames unchecked). The wall time of the frames is reported too, which on a shared machine
 // also holds the time other programs took. Exit code 0 when both hold; a sanitizer report ends
 // the process on its own.
+#include <cxxabi.h>
 #include <malloc.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -116,6 +117,16 @@ class Player {
  private:
   Engine& GetEngine() { return GetGameApplication().GetEngine(); }
   Dialog* TopDialog() { return GetEngine().GetTopDialog(); }
+  // The class of the screen on top, to tell which one a slow frame was drawn on.
+  std::string ScreenName() {
+    Dialog* top = TopDialog();
+    if (top == nullptr) return "no screen";
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*top).name(), nullptr, nullptr, &status);
+    std::string text = status == 0 && name ? name : typeid(*top).name();
+    std::free(name);
+    return text;
+  }
   template <typename T>
   T* Top() {
     return dynamic_cast<T*>(TopDialog());
@@ -186,8 +197,8 @@ void Player::Pump(int ms) {
       if (wallMs > g_frameLimitMs) ++slowWallFrames_;
       if (g_frameLimitMs > 0 && cpuMs > g_frameLimitMs) {
         ++slowFrames_;
-        std::fprintf(stderr, "slow frame: %.1f ms of work (%.1f ms wall) at %.1f s\n", cpuMs,
-                     wallMs, Elapsed());
+        std::fprintf(stderr, "slow frame: %.1f ms of work (%.1f ms wall) at %.1f s on %s\n", cpuMs,
+                     wallMs, Elapsed(), ScreenName().c_str());
       }
     }
     if (firstMinuteKb_ == 0 && touredAt_ >= 0 && Elapsed() >= sampleAt) {

@@ -75,14 +75,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   g_out = argv[1];
-  std::string line = argv[0];
-  for (int i = 2; i < argc; ++i) line += std::string(" ") + argv[i];
-  platform::SetMessageBoxHook(&shots::PrintBox);
-  GameApplication& app = GetGameApplication();
-  app.SetEntryValues(nullptr, line.c_str(), platform::SW_SHOWNORMAL);
-  app.InitPaths();
-  platform::OpenSettings(GetMakerKey().CStr(), GetProductKey().CStr());
-  if (!app.RegisterWindowClass() || !app.Init()) {
+  if (!shots::StartGame(argc, argv)) {
     std::fprintf(stderr, "start-up failed\n");
     return 1;
   }
@@ -209,5 +202,5 @@ int main(int argc, char** argv) {
   Pump(4000);
   shots::Capture(g_out, "18_summary_complete");
   QuitApplication();
-  return app.Run();
+  return GetGameApplication().Run();
 }

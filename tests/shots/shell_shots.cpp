@@ -54,18 +54,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   g_out = argv[1];
-  std::string line = argv[0];
-  for (int i = 2; i < argc; ++i) line += std::string(" ") + argv[i];
-  platform::SetMessageBoxHook(&shots::PrintBox);
-  GameApplication& app = GetGameApplication();
-  app.SetEntryValues(nullptr, line.c_str(), platform::SW_SHOWNORMAL);
-  app.InitPaths();
-  platform::OpenSettings(GetMakerKey().CStr(), GetProductKey().CStr());
-  if (!app.RegisterWindowClass()) {
-    std::fprintf(stderr, "no window class\n");
-    return 1;
-  }
-  if (!app.Init()) {
+  if (!shots::StartGame(argc, argv)) {
     std::fprintf(stderr, "start-up failed\n");
     return 1;
   }
@@ -151,5 +140,5 @@ int main(int argc, char** argv) {
   if (auto* confirm = Top<ConfirmDialog>()) confirm->OnCommand(ids::BTN_NO);
   Pump(600);
   QuitApplication();
-  return app.Run();
+  return GetGameApplication().Run();
 }

@@ -330,17 +330,7 @@ bool JigsawBoard::OnTimer(int id, int) {
 bool JigsawBoard::Update() {
   const int delta = GetFrameDelta();
   if (won_) {
-    if (winFade_ < kWinFadeMs) {
-      winFade_ = winFade_ + delta >= kWinFadeMs ? kWinFadeMs : winFade_ + delta;
-      const int alpha = 255 - winFade_ * 255 / kWinFadeMs;
-      if (Layer* button = GetWinFadeButton()) button->SetAlpha(alpha);
-      if (goalGroup_) goalGroup_->SetAlpha(alpha);
-      if (winFade_ == kWinFadeMs && !finishShown_ && GetLevel()) {
-        finishShown_ = true;
-        GetLevel()->ShowFinish();
-      }
-      RequestRedraw();
-    }
+    StepWinFade(this, delta, &winFade_, &finishShown_, {GetWinFadeButton()}, {goalGroup_});
     return true;
   }
   if (tutorialActive_) {

@@ -5,6 +5,7 @@
 // first round's tutorial piece and the idle zigzag, and fades the clean painting in at the win.
 #include "game/game_board.h"
 #include "minigames/jigsaw_piece.h"
+#include "minigames/win_fade.h"
 
 class Image;
 struct GroupLayoutItem;
@@ -12,7 +13,7 @@ class ParticleEngine;
 
 class JigsawBoard : public GameBoard {
  public:
-  static constexpr int kWinFadeMs = 1000;
+  static constexpr int kWinFadeMs = kMiniGameWinFadeMs;
   static constexpr int kCarryClickMs = 300;
   static constexpr int kIdleMs = 12000;
   static constexpr int kWellDoneTimer = 476;

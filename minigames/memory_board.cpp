@@ -134,21 +134,8 @@ void MemoryBoard::OnMemoryHintCount(int count, bool pop) {
 bool MemoryBoard::Update() {
   const int delta = GetFrameDelta();
   if (game_.IsWon()) {
-    if (winFade_ < kWinFadeMs) {
-      winFade_ = winFade_ + delta >= kWinFadeMs ? kWinFadeMs : winFade_ + delta;
-      const int alpha = 255 - winFade_ * 255 / kWinFadeMs;
-      for (Layer* layer : {GetWinFadeButton(), static_cast<Layer*>(hintButton_)}) {
-        if (layer) layer->SetAlpha(alpha);
-      }
-      for (GroupLayoutItem* group : {hintGroup_, goalGroup_}) {
-        if (group) group->SetAlpha(alpha);
-      }
-      if (winFade_ == kWinFadeMs && !finishShown_ && GetLevel()) {
-        finishShown_ = true;
-        GetLevel()->ShowFinish();
-      }
-      RequestRedraw();
-    }
+    StepWinFade(this, delta, &winFade_, &finishShown_,
+                {GetWinFadeButton(), static_cast<Layer*>(hintButton_)}, {hintGroup_, goalGroup_});
     return true;
   }
   game_.Update(delta, GetTime());

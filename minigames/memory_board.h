@@ -5,6 +5,7 @@
 // and the game's pop-ups.
 #include "game/game_board.h"
 #include "minigames/memory_game.h"
+#include "minigames/win_fade.h"
 
 class CoinSlotButton;
 struct GroupLayoutItem;
@@ -13,7 +14,7 @@ class ParticleEngine;
 
 class MemoryBoard : public GameBoard, public MemoryListener {
  public:
-  static constexpr int kWinFadeMs = 1000;
+  static constexpr int kWinFadeMs = kMiniGameWinFadeMs;
   static constexpr int kHintCoinBit = 8192;
   static constexpr int kHintCoinTimer = 8192;
   static constexpr int kNoMatchHintMs = 15000;

@@ -159,19 +159,8 @@ bool TileGridBoard::Update() {
   AnimTick();
   const int delta = GetFrameDelta();
   if (won_) {
-    if (winFade_ < kWinFadeMs) {
-      winFade_ = winFade_ + delta >= kWinFadeMs ? kWinFadeMs : winFade_ + delta;
-      const int alpha = 255 - winFade_ * 255 / kWinFadeMs;
-      if (Layer* button = GetWinFadeButton()) button->SetAlpha(alpha);
-      for (GroupLayoutItem* group : {goalGroup_, extraFadeGroup_}) {
-        if (group) group->SetAlpha(alpha);
-      }
-      if (winFade_ == kWinFadeMs && !finishShown_ && GetLevel()) {
-        finishShown_ = true;
-        GetLevel()->ShowFinish();
-      }
-      RequestRedraw();
-    }
+    StepWinFade(this, delta, &winFade_, &finishShown_, {GetWinFadeButton()},
+                {goalGroup_, extraFadeGroup_});
     return true;
   }
   if (grid_->IsBusy()) {

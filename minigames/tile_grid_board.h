@@ -8,6 +8,7 @@
 
 #include "game/game_board.h"
 #include "minigames/tile_grid.h"
+#include "minigames/win_fade.h"
 
 class AnimationEffect;
 class Image;
@@ -18,7 +19,7 @@ struct GroupLayoutItem;
 
 class TileGridBoard : public GameBoard, public TileGridListener {
  public:
-  static constexpr int kWinFadeMs = 1000;
+  static constexpr int kWinFadeMs = kMiniGameWinFadeMs;
 
   // grid: the kind's rules, owned.
   TileGridBoard(const char* layoutPath, int kind, TileGrid* grid);

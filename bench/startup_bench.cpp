@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/startup_mark.h"
+#include "tests/platform/virtual_screen.h"
 
 namespace {
 
@@ -83,33 +84,13 @@ long ResidentKb(pid_t pid) {
 }
 
 struct Session {
-  pid_t xvfb = -1;
-  std::string display;
+  platform::VirtualScreen screen{"1024x768x24"};
+  std::string display = screen.name();
   std::string home;
   bool ok = false;
 
   Session() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    // Xvfb picks a free display and writes its number to the descriptor.
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      if (FILE* null = std::fopen("/dev/null", "w")) dup2(fileno(null), 2);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    xvfb = pid;
-    char buffer[32] = {};
-    const ssize_t got = read(fds[0], buffer, sizeof buffer - 1);
-    close(fds[0]);
-    if (got <= 0) return;
-    display.assign(1, ':').append(buffer, static_cast<size_t>(got));
-    while (!display.empty() && (display.back() == '\n' || display.back() == ' '))
-      display.pop_back();
+    if (display.empty()) return;
     char dir[] = "/tmp/cl-startup-XXXXXX";
     if (!mkdtemp(dir)) return;
     home = dir;
@@ -120,7 +101,6 @@ struct Session {
     ok = true;
   }
   ~Session() {
-    if (xvfb > 0) Stop(xvfb);
     if (!home.empty()) std::system(("rm -rf '" + home + "'").c_str());
   }
 };

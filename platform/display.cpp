@@ -53,6 +53,22 @@ Uint32 SdlFormat(TextureFormat format) {
   }
 }
 
+// SDL makes the window anew when a renderer needs a kind of window it is not (OpenGL), and
+// the new one takes the place the window had when it was first made: on a desktop without a
+// window manager, a window grown to cover the screen would then hang off its edge.
+SDL_Renderer* CreateRendererInPlace(SDL_Window* window, Uint32 flags) {
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+  int nx = 0, ny = 0, nw = 0, nh = 0;
+  SDL_GetWindowPosition(window, &nx, &ny);
+  SDL_GetWindowSize(window, &nw, &nh);
+  if (nw != w || nh != h) SDL_SetWindowSize(window, w, h);
+  if (nx != x || ny != y) SDL_SetWindowPosition(window, x, y);
+  return renderer;
+}
+
 SDL_Vertex ToSdl(const DisplayVertex& v, float scaleX, float scaleY, float offsetX, float offsetY) {
   SDL_Vertex out;
   out.position.x = v.x * scaleX + offsetX;
@@ -189,15 +205,15 @@ int32_t Display::Open(WindowHandle window, const DisplayConfig& config) {
     Uint32 flags = config.hardware ? SDL_RENDERER_TARGETTEXTURE : 0;
     d.renderer = SDL_GetRenderer(d.window);
     if (!d.renderer && !config.hardware && !g_seenGraphicsCard)
-      d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, flags);
+      d.renderer = CreateRendererInPlace(d.window, SDL_RENDERER_SOFTWARE);
+    if (!d.renderer) d.renderer = CreateRendererInPlace(d.window, flags);
     // A device that cannot draw into a texture is no drawing device; any renderer can show the
     // software path's buffer.
     if (!d.renderer && config.hardware) {
       Close();
       return kDisplayFailed;
     }
-    if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!d.renderer) d.renderer = CreateRendererInPlace(d.window, SDL_RENDERER_SOFTWARE);
   } else {
     int w = config.fullScreen ? std::max(config.displayWidth, 1) : kLogicalWidth;
     int h = config.fullScreen ? std::max(config.displayHeight, 1) : kLogicalHeight;

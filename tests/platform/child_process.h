@@ -39,8 +39,9 @@ struct ChildResult {
 // Environment changes: a name with a value sets it, a name without one removes it.
 using EnvChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
-inline ChildResult RunChild(const std::vector<std::string>& arguments, const EnvChanges& changes,
-                            const std::string& errorFile, int timeLimitSeconds = 30) {
+// Starts the program with its standard error going to the file; the child's id, or -1.
+inline pid_t StartChild(const std::vector<std::string>& arguments, const EnvChanges& changes,
+                        const std::string& errorFile) {
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
@@ -58,7 +59,6 @@ inline ChildResult RunChild(const std::vector<std::string>& arguments, const Env
   for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
 
-  ChildResult result;
   const pid_t child = fork();
   if (child == 0) {
     const int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -70,6 +70,13 @@ inline ChildResult RunChild(const std::vector<std::string>& arguments, const Env
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+  return child;
+}
+
+inline ChildResult RunChild(const std::vector<std::string>& arguments, const EnvChanges& changes,
+                            const std::string& errorFile, int timeLimitSeconds = 30) {
+  ChildResult result;
+  const pid_t child = StartChild(arguments, changes, errorFile);
   if (child < 0) return result;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeLimitSeconds);
   for (;;) {

@@ -18,6 +18,7 @@
 #include <cxxabi.h>
 #include <malloc.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -86,6 +87,17 @@ double ThreadCpuMs() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+// The main thread's page faults and the times it was made to give way, so far: a slow frame
+// that took many faults spent its time mapping memory rather than in the game's own code.
+struct ThreadCounts {
+  long faults = 0, preempted = 0;
+};
+ThreadCounts ThreadCountsNow() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return {usage.ru_minflt + usage.ru_majflt, usage.ru_nivcsw};
 }
 
 long ResidentKb() {
@@ -182,6 +194,7 @@ void Player::Pump(int ms) {
     }
     const Clock::time_point before = Clock::now();
     const double cpuBefore = ThreadCpuMs();
+    const ThreadCounts countsBefore = ThreadCountsNow();
     GetEngine().Tick();
     const double cpuMs = ThreadCpuMs() - cpuBefore;
     const Clock::time_point after = Clock::now();
@@ -197,8 +210,12 @@ void Player::Pump(int ms) {
       if (wallMs > g_frameLimitMs) ++slowWallFrames_;
       if (g_frameLimitMs > 0 && cpuMs > g_frameLimitMs) {
         ++slowFrames_;
-        std::fprintf(stderr, "slow frame: %.1f ms of work (%.1f ms wall) at %.1f s on %s\n", cpuMs,
-                     wallMs, Elapsed(), ScreenName().c_str());
+        const ThreadCounts counts = ThreadCountsNow();
+        std::fprintf(stderr,
+                     "slow frame: %.1f ms of work (%.1f ms wall, %ld page faults, %ld times "
+                     "preempted) at %.1f s on %s\n",
+                     cpuMs, wallMs, counts.faults - countsBefore.faults,
+                     counts.preempted - countsBefore.preempted, Elapsed(), ScreenName().c_str());
       }
     }
     if (firstMinuteKb_ == 0 && touredAt_ >= 0 && Elapsed() >= sampleAt) {
@@ -418,9 +435,14 @@ int Player::Run() {
   std::printf(
       "soak: %.0f s, %ld frames, %d scenes, %d mini-games, %d clicks (%d aimed at objects); "
       "resident %ld kB at %.0f s, %ld kB at the end (%+.1f%%); outside loading the "
-      "slowest frame took %.1f ms of work (%ld over %d ms) and %.1f ms of wall time (%ld over)\n",
+      "slowest frame took %.1f ms of work and %.1f ms of wall time",
       Elapsed(), frames_, scenes_, miniGames_, clicks_, found_, firstMinuteKb_, sampledAt_, endKb,
-      growth, slowest_, slowFrames_, g_frameLimitMs, slowestWall_, slowWallFrames_);
+      growth, slowest_, slowestWall_);
+  if (g_frameLimitMs > 0)
+    std::printf(" (over %d ms: %ld of work, %ld of wall time)\n", g_frameLimitMs, slowFrames_,
+                slowWallFrames_);
+  else
+    std::printf(" (frames not judged)\n");
   bool ok = true;
   if (growth > 10.0) {
     std::fprintf(stderr, "soak: the resident size grew by %.1f%%\n", growth);

@@ -28,6 +28,8 @@ logs=$plain/soak
 mkdir -p "$logs"
 runs=(accelerated software accelerated-sanitize software-sanitize)
 pids=()
+# The players do not stop on a terminal's interrupt by themselves.
+trap 'kill -9 "${pids[@]}" 2>/dev/null || true' INT TERM
 "$plain/bin/soak-player" "$seconds" "$seed" >"$logs/accelerated.log" 2>&1 &
 pids+=($!)
 "$plain/bin/soak-player" "$seconds" "$((seed + 1))" -no3d >"$logs/software.log" 2>&1 &

@@ -13,8 +13,6 @@ static_assert(std::endian::native == std::endian::little,
               "the bit reader loads the stream's bytes as little-endian words");
 
 constexpr int kMaxCodeBits = 15;
-// Codes up to this length are decoded with one table look-up; longer ones (rare) bit by bit.
-constexpr int kFastBits = 10;
 
 constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
                                       15, 17, 19, 23,  27,  31,  35,  43,  51, 59,

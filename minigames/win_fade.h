@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 class GameBoard;
-class GroupLayoutItem;
+struct GroupLayoutItem;
 class Layer;
 
 inline constexpr int kMiniGameWinFadeMs = 1000;

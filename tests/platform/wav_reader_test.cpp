@@ -56,8 +56,9 @@ struct Chunk {
 };
 
 Bytes Riff(const std::vector<Chunk>& chunks, const char* form = "WAVE") {
-  Bytes out = {'R', 'I', 'F', 'F', 0, 0, 0, 0};
-  out.insert(out.end(), form, form + 4);
+  Bytes out(12, 0);  // "RIFF", the size (set below), the form
+  std::memcpy(out.data(), "RIFF", 4);
+  std::memcpy(out.data() + 8, form, 4);
   for (const Chunk& c : chunks) {
     out.insert(out.end(), c.id.begin(), c.id.end());
     Put32(&out, c.declared >= 0 ? static_cast<uint32_t>(c.declared)
